@@ -1,0 +1,211 @@
+// The substitute game's variables, its hookable routines (dispatchers through slots, so the
+// substitute loader can redirect them) and the bodies that play the game's part.
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "game/sim_game.h"
+#include "hook_slot.h"
+
+// ---- The game's variables ---------------------------------------------------------------------
+
+CText TheText = {1};
+cMusicManager MusicManager = {0};
+cSampleManager SampleManager = {0};
+RsGlobalType RsGlobal = {{0, 0, 0}, 1920, 1080, {0, 0, 0, 0}};
+int32_t ChangeMusicDirection = 1;
+uint32_t CTimer::m_snTimeInMilliseconds = 0;
+static CPad playerPad = {0};
+
+// ---- Text table -----------------------------------------------------------------------------------
+
+struct TextEntry {
+    const char* key;
+    const char* text;
+};
+static const TextEntry textEntries[] = {
+    {"FEA_FM0", "HEAD RADIO"}, {"FEA_FM1", "DOUBLE CLEF FM"}, {"FEA_FM2", "JAH RADIO"},
+    {"FEA_FM3", "RISE FM"},    {"FEA_FM4", "LIPS 106"},       {"FEA_FM5", "GAME RADIO"},
+    {"FEA_FM6", "MSX FM"},     {"FEA_FM7", "FLASHBACK"},      {"FEA_FM8", "CHATTERBOX"},
+    {"FEA_OFF", "RADIO OFF"},  {"FEA_MP3", "MP3 PLAYER"},     {"HELP_01", "PRESS TO ENTER"},
+    {"PAGER_1", "CALL ME"},
+};
+enum { kTextCount = sizeof(textEntries) / sizeof(textEntries[0]), kTextLength = 32 };
+static unsigned short wideTexts[kTextCount + 1][kTextLength]; // the last one: unknown keys
+
+static bool BuildTexts() {
+    for (int i = 0; i <= kTextCount; ++i) {
+        const char* text = i < kTextCount ? textEntries[i].text : "?";
+        for (int c = 0; c < kTextLength - 1 && text[c]; ++c) wideTexts[i][c] = (unsigned char)text[c];
+    }
+    return true;
+}
+[[maybe_unused]] static bool textsBuilt = BuildTexts();
+
+unsigned short* CText::Get(const char* key) {
+    for (int i = 0; i < kTextCount; ++i)
+        if (strcmp(textEntries[i].key, key) == 0) return wideTexts[i];
+    return wideTexts[kTextCount];
+}
+
+static const char* stationKeys[11] = {"FEA_FM0", "FEA_FM1", "FEA_FM2", "FEA_FM3", "FEA_FM4", "FEA_FM5",
+                                      "FEA_FM6", "FEA_FM7", "FEA_FM8", "FEA_OFF", "FEA_MP3"};
+
+// ---- Records --------------------------------------------------------------------------------------
+
+static SimDraw draws[kSimMaxDraws];
+static int drawCount = 0;
+static SimPrint prints[kSimMaxPrints];
+static int printCount = 0;
+static SimTouch touches[kSimMaxTouches];
+static int touchCount = 0;
+static int hudInitialiseCount = 0;
+static int stationButtonBodyCount = 0;
+static int stationChanges = 0;
+static bool ownButtonPressed = false;
+static SimDrawObserver drawObserver = nullptr;
+static SimPrintObserver printObserver = nullptr;
+
+static SimNameMode nameMode = kSimNameStation;
+static const char* nameKeys[4];
+static int nameKeyCount = 0;
+
+// ---- Hookable routines ----------------------------------------------------------------------------
+
+static void HudInitialiseBody() { ++hudInitialiseCount; }
+
+static void PrintStringBody(float x, float y, unsigned short* text) {
+    SimPrint print = {x, y, text};
+    if (printCount < kSimMaxPrints) prints[printCount++] = print;
+    if (printObserver) printObserver(print);
+}
+
+static void DisplayRadioStationNameBody(cMusicManager* self) {
+    // The game prints the name near the bottom left of the screen.
+    float x = (float)RsGlobal.width * 0.03f, y = (float)RsGlobal.height * 0.9f;
+    if (nameMode == kSimNameStation) {
+        CFont::PrintString(x, y, TheText.Get(stationKeys[self->playingStation]));
+    } else if (nameMode == kSimNameKeys) {
+        for (int i = 0; i < nameKeyCount; ++i) CFont::PrintString(x, y, TheText.Get(nameKeys[i]));
+    }
+}
+
+static void TouchEventBody(int type, int pointer, int x, int y) {
+    if (touchCount < kSimMaxTouches) touches[touchCount++] = {type, pointer, x, y};
+}
+
+static bool ChangeStationJustDownBody(CPad* self) {
+    ++stationButtonBodyCount;
+    return self->stationButtonJustDown != 0;
+}
+
+static SimHookSlot hudInitialiseSlot((void*)HudInitialiseBody);
+static SimHookSlot printStringSlot((void*)PrintStringBody);
+static SimHookSlot displayRadioStationNameSlot((void*)DisplayRadioStationNameBody);
+static SimHookSlot touchEventSlot((void*)TouchEventBody);
+static SimHookSlot changeStationJustDownSlot((void*)ChangeStationJustDownBody);
+
+void CHud::Initialise() {
+    ((void (*)())hudInitialiseSlot.load(std::memory_order_acquire))();
+}
+void CFont::PrintString(float x, float y, unsigned short* text) {
+    ((void (*)(float, float, unsigned short*))printStringSlot.load(std::memory_order_acquire))(x, y, text);
+}
+void cMusicManager::DisplayRadioStationName() {
+    ((void (*)(cMusicManager*))displayRadioStationNameSlot.load(std::memory_order_acquire))(this);
+}
+void AND_TouchEvent(int type, int pointer, int x, int y) {
+    ((void (*)(int, int, int, int))touchEventSlot.load(std::memory_order_acquire))(type, pointer, x, y);
+}
+bool CPad::ChangeStationJustDown() {
+    return ((bool (*)(CPad*))changeStationJustDownSlot.load(std::memory_order_acquire))(this);
+}
+
+// The loader asks by address; the dispatcher is named by its exported symbol.
+extern "C" SIM_GAME_API SimHookSlot* SimGameHookSlot(void* target) {
+    Dl_info info = {};
+    if (!dladdr(target, &info) || !info.dli_sname || info.dli_saddr != target) return nullptr;
+    const char* name = info.dli_sname;
+    if (strcmp(name, "_ZN4CHud10InitialiseEv") == 0) return &hudInitialiseSlot;
+    if (strcmp(name, "_ZN5CFont11PrintStringEffPt") == 0) return &printStringSlot;
+    if (strcmp(name, "_ZN13cMusicManager23DisplayRadioStationNameEv") == 0) return &displayRadioStationNameSlot;
+    if (strcmp(name, "_Z14AND_TouchEventiiii") == 0) return &touchEventSlot;
+    if (strcmp(name, "_ZN4CPad21ChangeStationJustDownEv") == 0) return &changeStationJustDownSlot;
+    return nullptr;
+}
+
+// ---- Other game routines ----------------------------------------------------------------------------
+
+void CSprite2d::Draw(const CRect& rect, const CRGBA& colour) {
+    SimDraw draw = {m_pTexture, this, rect, colour};
+    if (drawCount < kSimMaxDraws) draws[drawCount++] = draw;
+    if (drawObserver) drawObserver(draw);
+}
+
+bool cSampleManager::IsMP3RadioChannelAvailable() { return mp3Available != 0; }
+
+// ---- Control ----------------------------------------------------------------------------------------
+
+void SimGameSetScreen(int width, int height) {
+    RsGlobal.width = width;
+    RsGlobal.height = height;
+}
+void SimGameSetClock(uint32_t milliseconds) { CTimer::m_snTimeInMilliseconds = milliseconds; }
+uint32_t SimGameClock() { return CTimer::m_snTimeInMilliseconds; }
+void SimGameSetStation(int row) { MusicManager.playingStation = row; }
+int SimGameStation() { return MusicManager.playingStation; }
+void SimGameSetMp3Available(bool available) { SampleManager.mp3Available = available; }
+void SimGameSetNameMode(SimNameMode mode) { nameMode = mode; }
+void SimGameSetNameKeys(const char* const* keys, int count) {
+    nameKeyCount = count < 4 ? count : 4;
+    for (int i = 0; i < nameKeyCount; ++i) nameKeys[i] = keys[i];
+    nameMode = kSimNameKeys;
+}
+unsigned short* SimGameStationText(int row) { return TheText.Get(stationKeys[row]); }
+const char* SimGameStationKey(int row) { return stationKeys[row]; }
+
+void SimGameInitialiseHud() { CHud::Initialise(); }
+void SimGameDisplayRadioStationName() { MusicManager.DisplayRadioStationName(); }
+void SimGameTouch(int type, int pointer, int x, int y) { AND_TouchEvent(type, pointer, x, y); }
+void SimGameSetOwnButtonPressed(bool pressed) { playerPad.stationButtonJustDown = pressed; }
+
+// The game's own cycling order: FM0-FM8, MP3 when available, off.
+static int StepStation(int station, int direction) {
+    int ring[11], count = 0;
+    for (int row = 0; row <= 8; ++row) ring[count++] = row;
+    if (SampleManager.IsMP3RadioChannelAvailable()) ring[count++] = 10;
+    ring[count++] = 9;
+    int position = 0;
+    for (int i = 0; i < count; ++i)
+        if (ring[i] == station) position = i;
+    return ring[(position + direction + count) % count];
+}
+
+bool SimGameAskStationButton() {
+    bool pressed = playerPad.ChangeStationJustDown();
+    if (pressed) {
+        MusicManager.playingStation = StepStation(MusicManager.playingStation, ChangeMusicDirection == 1 ? 1 : -1);
+        ++stationChanges;
+    }
+    return pressed;
+}
+
+void SimGameRunFrame() {
+    SimGameAskStationButton();
+    SimGameDisplayRadioStationName();
+}
+
+int SimGameDrawCount() { return drawCount; }
+const SimDraw* SimGameDraws() { return draws; }
+int SimGamePrintCount() { return printCount; }
+const SimPrint* SimGamePrints() { return prints; }
+int SimGameTouchCount() { return touchCount; }
+const SimTouch* SimGameTouches() { return touches; }
+void SimGameClearRecords() { drawCount = printCount = touchCount = 0; }
+int SimGameHudInitialiseCount() { return hudInitialiseCount; }
+int SimGameStationButtonBodyCount() { return stationButtonBodyCount; }
+int SimGameStationChanges() { return stationChanges; }
+void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint) {
+    drawObserver = onDraw;
+    printObserver = onPrint;
+}

@@ -1,0 +1,110 @@
+// The game's image, raster and texture functions: real PNG files in, counted images out, and
+// failures that can be injected at each step of making a texture.
+#include <stdlib.h>
+#include <string.h>
+#include <stdio.h>
+
+#include "game/png_decode.h"
+#include "game/sim_game.h"
+
+enum { kMaxFailures = 16, kMaxPaths = 64, kMaxAlive = 64 };
+
+static struct {
+    char pathPart[256];
+    SimImageStep step;
+} failures[kMaxFailures];
+static int failureCount = 0;
+static SimImageStats stats = {};
+static char readPaths[kMaxPaths][512];
+static int readPathCount = 0;
+static RwImage* alive[kMaxAlive];
+static int aliveCount = 0;
+static char lastImagePath[512]; // the image of the attempt in progress
+
+static bool Fails(SimImageStep step) {
+    for (int i = 0; i < failureCount; ++i)
+        if (failures[i].step == step && strstr(lastImagePath, failures[i].pathPart)) return true;
+    return false;
+}
+
+void SimGameFailImageStep(const char* pathPart, SimImageStep step) {
+    if (failureCount >= kMaxFailures) return;
+    snprintf(failures[failureCount].pathPart, sizeof(failures[0].pathPart), "%s", pathPart);
+    failures[failureCount].step = step;
+    ++failureCount;
+}
+
+RwImage* RtPNGImageRead(const char* path) {
+    ++stats.readsTried;
+    if (readPathCount < kMaxPaths) snprintf(readPaths[readPathCount++], sizeof(readPaths[0]), "%s", path);
+    snprintf(lastImagePath, sizeof(lastImagePath), "%s", path);
+    int width = 0, height = 0;
+    uint8_t* pixels = nullptr;
+    if (!DecodePngFile(path, &width, &height, &pixels)) return nullptr;
+    RwImage* image = (RwImage*)calloc(1, sizeof(RwImage));
+    image->width = width;
+    image->height = height;
+    image->depth = 32;
+    image->pixels = pixels;
+    snprintf(image->path, sizeof(image->path), "%s", path);
+    if (aliveCount < kMaxAlive) alive[aliveCount++] = image;
+    ++stats.imagesMade;
+    return image;
+}
+
+RwImage* RwImageFindRasterFormat(RwImage* image, int rasterType, int* width, int* height, int* depth,
+                                 int* format) {
+    if (rasterType != 4 || Fails(kSimFailFormat)) return nullptr;
+    *width = image->width;
+    *height = image->height;
+    *depth = image->depth;
+    *format = 0x0500; // 8888 RGBA
+    return image;
+}
+
+int RwImageDestroy(RwImage* image) {
+    for (int i = 0; i < aliveCount; ++i) {
+        if (alive[i] == image) {
+            alive[i] = alive[--aliveCount];
+            free(image->pixels);
+            free(image);
+            ++stats.imagesDestroyed;
+            return 1;
+        }
+    }
+    ++stats.badDestroys;
+    return 0;
+}
+
+RwRaster* RwRasterCreate(int width, int height, int depth, int format) {
+    if (Fails(kSimFailRaster) || width <= 0 || height <= 0 || depth != 32) return nullptr;
+    RwRaster* raster = (RwRaster*)calloc(1, sizeof(RwRaster));
+    raster->width = width;
+    raster->height = height;
+    raster->depth = depth;
+    raster->format = format;
+    raster->pixels = (uint8_t*)calloc((size_t)width * (size_t)height, 4);
+    ++stats.rastersMade;
+    return raster;
+}
+
+RwRaster* RwRasterSetFromImage(RwRaster* raster, RwImage* image) {
+    if (Fails(kSimFailFill) || raster->width != image->width || raster->height != image->height) return nullptr;
+    memcpy(raster->pixels, image->pixels, (size_t)image->width * (size_t)image->height * 4);
+    snprintf(raster->source, sizeof(raster->source), "%s", image->path);
+    return raster;
+}
+
+RwTexture* RwTextureCreate(RwRaster* raster) {
+    if (Fails(kSimFailTexture)) return nullptr;
+    RwTexture* texture = (RwTexture*)calloc(1, sizeof(RwTexture));
+    texture->raster = raster;
+    texture->filterAddressing = 0x1101; // the game's default: nearest, wrapped
+    ++stats.texturesMade;
+    return texture;
+}
+
+SimImageStats SimGameImageStats() { return stats; }
+int SimGameImagesAlive() { return aliveCount; }
+int SimGameReadPathCount() { return readPathCount; }
+const char* SimGameReadPath(int index) { return index >= 0 && index < readPathCount ? readPaths[index] : ""; }

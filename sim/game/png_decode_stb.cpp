@@ -1,0 +1,17 @@
+// PNG decoding with stb_image, for builds without libpng (the 32-bit ARM build).
+#include <stdlib.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_FAILURE_STRINGS
+#include <stb/stb_image.h>
+
+#include "game/png_decode.h"
+
+bool DecodePngFile(const char* path, int* width, int* height, uint8_t** pixels) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(path, width, height, &channels, 4);
+    if (!data) return false;
+    *pixels = data; // stb_image allocates with malloc
+    return true;
+}

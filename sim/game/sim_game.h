@@ -1,0 +1,97 @@
+// The substitute game "libR1.so": what a test or the preview can set and watch. Recording
+// uses fixed arrays, so a frame of the game allocates nothing of its own.
+#pragma once
+
+#include <stdint.h>
+
+#include "game/game_types.h"
+
+// ---- Screen, clock and radio ------------------------------------------------------------------
+
+void SimGameSetScreen(int width, int height);
+void SimGameSetClock(uint32_t milliseconds);
+uint32_t SimGameClock();
+
+// The station the game plays (a row 0-10: FM0-FM8, off, MP3).
+void SimGameSetStation(int row);
+int SimGameStation();
+void SimGameSetMp3Available(bool available);
+
+// What the station-name routine prints on each call: the current station's name (the default),
+// nothing, or a fixed list of text keys (up to 4, printed in order).
+enum SimNameMode { kSimNameStation, kSimNameSilent, kSimNameKeys };
+void SimGameSetNameMode(SimNameMode mode);
+void SimGameSetNameKeys(const char* const* keys, int count); // also selects kSimNameKeys
+
+// The station text of a row, as CText::Get hands it out (stable per key).
+unsigned short* SimGameStationText(int row);
+const char* SimGameStationKey(int row);
+
+// ---- Driving the game -----------------------------------------------------------------------------
+
+void SimGameInitialiseHud();              // CHud::Initialise()
+void SimGameDisplayRadioStationName();    // cMusicManager::DisplayRadioStationName() on MusicManager
+void SimGameTouch(int type, int pointer, int x, int y); // AND_TouchEvent
+// CPad::ChangeStationJustDown() on the player's pad; when it answers "pressed" the game steps
+// its station by ChangeMusicDirection (1 forward, 0 back) through 0-8, MP3 if available, off.
+bool SimGameAskStationButton();
+// Whether the player pressed the game's own station button this frame.
+void SimGameSetOwnButtonPressed(bool pressed);
+// A whole frame: the station-button question, then the HUD's station name.
+void SimGameRunFrame();
+
+// ---- Records --------------------------------------------------------------------------------------
+
+struct SimDraw {
+    RwTexture* texture; // the sprite's texture pointer
+    const void* sprite; // the sprite's address
+    CRect rect;
+    CRGBA colour;
+};
+struct SimPrint {
+    float x, y;
+    unsigned short* text;
+};
+struct SimTouch {
+    int type, pointer, x, y;
+};
+
+enum { kSimMaxDraws = 4096, kSimMaxPrints = 4096, kSimMaxTouches = 65536 };
+
+int SimGameDrawCount();
+const SimDraw* SimGameDraws();
+int SimGamePrintCount();
+const SimPrint* SimGamePrints();
+int SimGameTouchCount(); // events that reached the game's own touch routine
+const SimTouch* SimGameTouches();
+void SimGameClearRecords(); // draws, prints and touches
+
+int SimGameHudInitialiseCount();        // the game's own CHud::Initialise() body ran
+int SimGameStationButtonBodyCount();    // the game's own ChangeStationJustDown() body ran
+int SimGameStationChanges();            // station steps the game made on "pressed"
+
+// Called for every draw after it is recorded (the preview's renderer); null for none.
+typedef void (*SimDrawObserver)(const SimDraw& draw);
+typedef void (*SimPrintObserver)(const SimPrint& print);
+void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint);
+
+// ---- Images ---------------------------------------------------------------------------------------
+
+// A step of the logo pipeline that can be made to fail for images read from paths containing
+// `pathPart` (an empty part matches every path).
+enum SimImageStep { kSimFailRaster, kSimFailFill, kSimFailTexture, kSimFailFormat };
+void SimGameFailImageStep(const char* pathPart, SimImageStep step);
+
+struct SimImageStats {
+    int readsTried;     // RtPNGImageRead calls
+    int imagesMade;     // images it returned
+    int imagesDestroyed;
+    int badDestroys;    // RwImageDestroy of an image not alive (double destroy, junk)
+    int rastersMade;
+    int texturesMade;
+};
+SimImageStats SimGameImageStats();
+int SimGameImagesAlive();
+// Paths RtPNGImageRead was asked for, in order.
+int SimGameReadPathCount();
+const char* SimGameReadPath(int index);

@@ -1,0 +1,160 @@
+// The settings file as the player edits it, read by the running plug-in: created on first run,
+// and each setting's effect on what the player sees.
+#include <math.h>
+#include <sys/stat.h>
+
+#include "harness.h"
+
+namespace {
+
+const char kDefaultText[] =
+    "[Dialglyphs]\n"
+    "; Logo size and gap from the top, as fractions of the screen height\n"
+    "Size=0.17\n"
+    "Y=0.015\n"
+    "\n"
+    "; How long the logos show (ms, 0 = all the time while in a vehicle with a radio), fade in, fade out\n"
+    "Time=3000\n"
+    "FadeIn=150\n"
+    "FadeOut=500\n"
+    "\n"
+    "; Neighbouring stations on each side of the current one, faded: count, size (x the logo size),\n"
+    "; Opacity 0-255 and gap between logos (x the logo size)\n"
+    "Side=2\n"
+    "SideScale=0.85\n"
+    "SideAlpha=90\n"
+    "Gap=0.08\n"
+    "\n"
+    "; Time the strip takes to slide to the new station when you change it (ms)\n"
+    "Slide=250\n"
+    "\n"
+    "; Use touch, tap the top centre to show the logos. (Left / Right) to change station.\n"
+    "Touch=1\n"
+    "\n"
+    "; Keep the original radio switch position  (Bottom Left). 0 = Disable / 1 = Enable\n"
+    "GameRadio=0\n"
+    "\n"
+    "; Show the game's station name (Bottom Left). 0 =  / 1 = Enable\n"
+    "HideText=1\n";
+
+TEST(SettingsFile, CreatedWithTheDefaultTextWhenMissing) {
+    Sandbox box;
+    EXPECT_IN_FRESH_PROCESS([&] {
+        StartScene(box);
+        FrameAt(1000);
+        std::vector<SimDraw> draws = FrameAt(1500);
+        ASSERT_EQ(draws.size(), 5u) << "the defaults apply at once";
+    });
+    EXPECT_EQ(ReadFileOrEmpty(box.SettingsPath()), std::string(kDefaultText));
+    EXPECT_EQ(sizeof(kDefaultText) - 1, 781u);
+}
+
+TEST(SettingsFile, EmptyFileStaysEmptyAndMissingDirectoryIsHarmless) {
+    Sandbox box;
+    box.WriteSettings("");
+    EXPECT_IN_FRESH_PROCESS([&] {
+        StartScene(box);
+        FrameAt(1000);
+        EXPECT_EQ(FrameAt(1500).size(), 5u);
+    });
+    EXPECT_EQ(ReadFileOrEmpty(box.SettingsPath()), "");
+
+    Sandbox nowhere;
+    EXPECT_IN_FRESH_PROCESS([&] {
+        SimLoaderSetConfigDirectory((nowhere.root + "/no/such/dir").c_str());
+        SimLoaderSetFilesDirectory(nowhere.files.c_str());
+        char error[256];
+        ASSERT_NE(SimLoaderLoadMod(PluginPath(), error, sizeof(error)), nullptr) << error;
+        EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 5) << "defaults: touch on";
+    });
+    EXPECT_FALSE(FileExists(nowhere.root + "/no/such/dir/net.qx.dialglyphs.ini"));
+}
+
+// The centre logo of a five-logo strip, and a side one.
+const SimDraw& Centre(const std::vector<SimDraw>& draws) { return draws[draws.size() / 2]; }
+
+struct EffectCase {
+    const char* settings;
+    std::function<void()> check; // runs in the plug-in's process after StartScene
+};
+
+TEST(SettingsFile, EachSettingChangesWhatThePlayerSees) {
+    const EffectCase cases[] = {
+        {"Size=0.2", [] {
+             FrameAt(1000);
+             const SimDraw centre = Centre(FrameAt(1500));
+             EXPECT_NEAR(centre.rect.right - centre.rect.left, 216.0f, 0.01f);
+         }},
+        {"Y=0.05", [] {
+             FrameAt(1000);
+             EXPECT_NEAR(Centre(FrameAt(1500)).rect.top, 54.0f, 0.01f);
+         }},
+        {"Gap=0\nSideScale=0.5", [] {
+             FrameAt(1000);
+             std::vector<SimDraw> draws = FrameAt(1500);
+             ASSERT_EQ(draws.size(), 5u);
+             EXPECT_NEAR(draws[3].rect.right - draws[3].rect.left, 91.8f, 0.01f);
+             EXPECT_NEAR(draws[3].rect.left, 1051.8f, 0.01f) << "no gap after the centre logo";
+         }},
+        {"Side=1", [] {
+             FrameAt(1000);
+             EXPECT_EQ(FrameAt(1500).size(), 3u);
+         }},
+        {"SideAlpha=255", [] {
+             FrameAt(1000);
+             for (const SimDraw& d : FrameAt(1500)) EXPECT_EQ(d.colour.a, 255);
+         }},
+        {"SideAlpha=600", [] {
+             FrameAt(1000);
+             for (const SimDraw& d : FrameAt(1500)) EXPECT_EQ(d.colour.a, 255) << "saturates";
+         }},
+        {"Time=1000.9\nFadeOut=0", [] {
+             FrameAt(1000);
+             EXPECT_EQ(FrameAt(1999).size(), 5u);
+             EXPECT_EQ(FrameAt(2000).size(), 0u);
+         }},
+        {"Time=0", [] {
+             FrameAt(1000);
+             EXPECT_EQ(FrameAt(900000).size(), 5u);
+         }},
+        {"FadeIn=0", [] { EXPECT_EQ(Centre(FrameAt(1000)).colour.a, 255); }},
+        {"FadeIn=1000", [] {
+             FrameAt(1000);
+             EXPECT_EQ(Centre(FrameAt(1500)).colour.a, 127);
+         }},
+        {"FadeOut=1000", [] {
+             FrameAt(1000);
+             EXPECT_EQ(Centre(FrameAt(3500)).colour.a, 127);
+         }},
+        {"Slide=0", [] {
+             FrameAt(1000);
+             FrameAt(1500);
+             SimGameSetStation(1);
+             EXPECT_EQ(StemOf(Centre(FrameAt(1516))), "dcfm") << "no slide: the new logo sits in the middle";
+         }},
+        {"HideText=0", [] {
+             FrameAt(1000);
+             EXPECT_EQ(SimGamePrintCount(), 1) << "the game's own name is printed";
+         }},
+        {"HideText=1", [] {
+             FrameAt(1000);
+             EXPECT_EQ(SimGamePrintCount(), 0);
+         }},
+        {"Touch=0", [] { EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 4); }},
+        {"GameRadio=1\nTouch=0", [] { EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 3); }},
+        {"Folder=neon", [] {
+             EXPECT_EQ(std::string(SimGameReadPath(0)), "texdb/neon/head.png");
+         }},
+    };
+    for (const EffectCase& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Sandbox box;
+        box.WriteSettings(std::string(c.settings) + "\n");
+        EXPECT_IN_FRESH_PROCESS([&] {
+            StartScene(box);
+            c.check();
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Touch control: a tap on the centre logo shows the strip, a tap left or right of it steps the
+// radio one station back or forward through the game's own station-button question.
+#pragma once
+
+#include <atomic>
+#include <stdint.h>
+
+#include "host/game_interface.h"
+
+extern std::atomic<int32_t> activePointer;  // pointer id of the followed touch, -1 for none
+extern std::atomic<int32_t> touchDirection; // -1 back, +1 forward, 0 show the strip
+extern std::atomic<int32_t> pendingSteps;   // steps not yet handed to the game, signed
+
+// Replaces AND_TouchEvent: follows one touch that goes down on the strip and keeps its events
+// from the game; every other event reaches the game unchanged.
+void HookedTouchEvent(int type, int pointer, int x, int y);
+
+// Replaces CPad::ChangeStationJustDown(): answers "pressed" once per queued step, otherwise the
+// game's own answer when GameRadio is set.
+bool HookedChangeStationJustDown(CPad* pad);
