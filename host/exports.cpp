@@ -12,7 +12,7 @@ static LoaderInterface* GetLoaderInterface() {
     if (!handle) return nullptr;
     GetInterfaceFn getInterface = (GetInterfaceFn)dlsym(handle, LOADER_GET_INTERFACE);
     if (!getInterface) return nullptr;
-    return getInterface(LOADER_INTERFACE_NAME); // the handle stays open for good
+    return (LoaderInterface*)getInterface(LOADER_INTERFACE_NAME); // the handle stays open for good
 }
 
 extern "C" {

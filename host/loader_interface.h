@@ -65,7 +65,7 @@ static_assert(offsetof(LoaderInterface, operations) == 0, "the table pointer is 
 #define LOADER_GET_INTERFACE "GetInterface"
 #define LOADER_INTERFACE_NAME "AMLInterface"
 
-typedef LoaderInterface* (*GetInterfaceFn)(const char* name);
+typedef void* (*GetInterfaceFn)(const char* name);
 
 // Set at load time; null when the loader is not in the process.
 extern "C" LoaderInterface* aml;

@@ -16,8 +16,11 @@
 // non-zero status (1 for failed assertions, 128 + signal for a crash).
 int RunInFreshProcess(const std::function<void()>& body);
 
-#define EXPECT_IN_FRESH_PROCESS(...) \
-    EXPECT_EQ(0, RunInFreshProcess(__VA_ARGS__)) << "the case failed in its own process (see above)"
+#define EXPECT_IN_FRESH_PROCESS(...)                                                   \
+    do {                                                                               \
+        int childStatus = RunInFreshProcess(__VA_ARGS__);                              \
+        EXPECT_EQ(childStatus, 0) << "the case failed in its own process (see above)"; \
+    } while (0)
 
 // A throw-away directory tree: the loader's configuration and files directories, and the
 // game's working directory, from which the relative logo paths are read.

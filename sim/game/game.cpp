@@ -42,10 +42,17 @@ static bool BuildTexts() {
 }
 [[maybe_unused]] static bool textsBuilt = BuildTexts();
 
-unsigned short* CText::Get(const char* key) {
+static unsigned short* LookUpText(const char* key) {
     for (int i = 0; i < kTextCount; ++i)
         if (strcmp(textEntries[i].key, key) == 0) return wideTexts[i];
     return wideTexts[kTextCount];
+}
+
+static int textLookups = 0; // by others than the game itself
+
+unsigned short* CText::Get(const char* key) {
+    ++textLookups;
+    return LookUpText(key);
 }
 
 static const char* stationKeys[11] = {"FEA_FM0", "FEA_FM1", "FEA_FM2", "FEA_FM3", "FEA_FM4", "FEA_FM5",
@@ -84,9 +91,9 @@ static void DisplayRadioStationNameBody(cMusicManager* self) {
     // The game prints the name near the bottom left of the screen.
     float x = (float)RsGlobal.width * 0.03f, y = (float)RsGlobal.height * 0.9f;
     if (nameMode == kSimNameStation) {
-        CFont::PrintString(x, y, TheText.Get(stationKeys[self->playingStation]));
+        CFont::PrintString(x, y, LookUpText(stationKeys[self->playingStation]));
     } else if (nameMode == kSimNameKeys) {
-        for (int i = 0; i < nameKeyCount; ++i) CFont::PrintString(x, y, TheText.Get(nameKeys[i]));
+        for (int i = 0; i < nameKeyCount; ++i) CFont::PrintString(x, y, LookUpText(nameKeys[i]));
     }
 }
 
@@ -161,7 +168,7 @@ void SimGameSetNameKeys(const char* const* keys, int count) {
     for (int i = 0; i < nameKeyCount; ++i) nameKeys[i] = keys[i];
     nameMode = kSimNameKeys;
 }
-unsigned short* SimGameStationText(int row) { return TheText.Get(stationKeys[row]); }
+unsigned short* SimGameStationText(int row) { return LookUpText(stationKeys[row]); }
 const char* SimGameStationKey(int row) { return stationKeys[row]; }
 
 void SimGameInitialiseHud() { CHud::Initialise(); }
@@ -203,6 +210,7 @@ int SimGameTouchCount() { return touchCount; }
 const SimTouch* SimGameTouches() { return touches; }
 void SimGameClearRecords() { drawCount = printCount = touchCount = 0; }
 int SimGameHudInitialiseCount() { return hudInitialiseCount; }
+int SimGameTextLookups() { return textLookups; }
 int SimGameStationButtonBodyCount() { return stationButtonBodyCount; }
 int SimGameStationChanges() { return stationChanges; }
 void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint) {

@@ -10,7 +10,7 @@
 enum { kMaxFailures = 16, kMaxPaths = 64, kMaxAlive = 64 };
 
 static struct {
-    char pathPart[256];
+    char path[512];
     SimImageStep step;
 } failures[kMaxFailures];
 static int failureCount = 0;
@@ -23,13 +23,14 @@ static char lastImagePath[512]; // the image of the attempt in progress
 
 static bool Fails(SimImageStep step) {
     for (int i = 0; i < failureCount; ++i)
-        if (failures[i].step == step && strstr(lastImagePath, failures[i].pathPart)) return true;
+        if (failures[i].step == step && (!failures[i].path[0] || strcmp(lastImagePath, failures[i].path) == 0))
+            return true;
     return false;
 }
 
-void SimGameFailImageStep(const char* pathPart, SimImageStep step) {
+void SimGameFailImageStep(const char* path, SimImageStep step) {
     if (failureCount >= kMaxFailures) return;
-    snprintf(failures[failureCount].pathPart, sizeof(failures[0].pathPart), "%s", pathPart);
+    snprintf(failures[failureCount].path, sizeof(failures[0].path), "%s", path);
     failures[failureCount].step = step;
     ++failureCount;
 }

@@ -67,6 +67,7 @@ const SimTouch* SimGameTouches();
 void SimGameClearRecords(); // draws, prints and touches
 
 int SimGameHudInitialiseCount();        // the game's own CHud::Initialise() body ran
+int SimGameTextLookups();               // CText::Get calls
 int SimGameStationButtonBodyCount();    // the game's own ChangeStationJustDown() body ran
 int SimGameStationChanges();            // station steps the game made on "pressed"
 
@@ -77,10 +78,10 @@ void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint);
 
 // ---- Images ---------------------------------------------------------------------------------------
 
-// A step of the logo pipeline that can be made to fail for images read from paths containing
-// `pathPart` (an empty part matches every path).
+// A step of the logo pipeline that can be made to fail for images read from exactly `path`
+// (an empty path matches every image).
 enum SimImageStep { kSimFailRaster, kSimFailFill, kSimFailTexture, kSimFailFormat };
-void SimGameFailImageStep(const char* pathPart, SimImageStep step);
+void SimGameFailImageStep(const char* path, SimImageStep step);
 
 struct SimImageStats {
     int readsTried;     // RtPNGImageRead calls
