@@ -161,6 +161,8 @@ void SimGameSetClock(uint32_t milliseconds) { CTimer::m_snTimeInMilliseconds = m
 uint32_t SimGameClock() { return CTimer::m_snTimeInMilliseconds; }
 void SimGameSetStation(int row) { MusicManager.playingStation = row; }
 int SimGameStation() { return MusicManager.playingStation; }
+int32_t SimGameChangeMusicDirection() { return ChangeMusicDirection; }
+void SimGameSetChangeMusicDirection(int32_t value) { ChangeMusicDirection = value; }
 void SimGameSetMp3Available(bool available) { SampleManager.mp3Available = available; }
 void SimGameSetNameMode(SimNameMode mode) { nameMode = mode; }
 void SimGameSetNameKeys(const char* const* keys, int count) {

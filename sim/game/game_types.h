@@ -95,6 +95,9 @@ SIM_GAME_API RwRaster* RwRasterCreate(int width, int height, int depth, int form
 SIM_GAME_API RwRaster* RwRasterSetFromImage(RwRaster* raster, RwImage* image);
 SIM_GAME_API RwTexture* RwTextureCreate(RwRaster* raster);
 
+// The game's variables. Programs that load the substitute game reach them only through the
+// functions of sim_game.h: an executable that names one directly gets its own copy of it (a
+// copy relocation), while the plug-in finds the game library's own by name.
 extern SIM_GAME_API CText TheText;
 extern SIM_GAME_API cMusicManager MusicManager;
 extern SIM_GAME_API cSampleManager SampleManager;

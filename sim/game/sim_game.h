@@ -17,6 +17,10 @@ void SimGameSetStation(int row);
 int SimGameStation();
 void SimGameSetMp3Available(bool available);
 
+// The game's ChangeMusicDirection variable.
+int32_t SimGameChangeMusicDirection();
+void SimGameSetChangeMusicDirection(int32_t value);
+
 // What the station-name routine prints on each call: the current station's name (the default),
 // nothing, or a fixed list of text keys (up to 4, printed in order).
 enum SimNameMode { kSimNameStation, kSimNameSilent, kSimNameKeys };
