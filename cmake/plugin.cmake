@@ -39,3 +39,8 @@ if(NOT DIALGLYPHS_SANITIZE)
   target_link_options(QX_Dialglyphs32 PRIVATE -Wl,-z,defs -Wl,-z,text)
 endif()
 target_link_libraries(QX_Dialglyphs32 PRIVATE ${CMAKE_DL_LIBS} m)
+
+option(DIALGLYPHS_STRIP "Link the plug-in stripped: no symbol table or debug info, the exports stay" OFF)
+if(DIALGLYPHS_STRIP)
+  target_link_options(QX_Dialglyphs32 PRIVATE -s)
+endif()
