@@ -23,6 +23,9 @@ set(DIALGLYPHS_PLUGIN_FLAGS
 add_library(QX_Dialglyphs32 SHARED ${DIALGLYPHS_PLUGIN_SOURCES})
 target_include_directories(QX_Dialglyphs32 PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
 target_compile_options(QX_Dialglyphs32 PRIVATE ${DIALGLYPHS_PLUGIN_FLAGS})
+# Not even the C++ library's headers: the Android build has none (ANDROID_STL=none), and every
+# other build holds the library to the same.
+target_compile_options(QX_Dialglyphs32 PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-nostdinc++>)
 set_target_properties(QX_Dialglyphs32 PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
   # Linked by the C driver: the device has no C++ runtime for us.
@@ -36,3 +39,8 @@ if(NOT DIALGLYPHS_SANITIZE)
   target_link_options(QX_Dialglyphs32 PRIVATE -Wl,-z,defs -Wl,-z,text)
 endif()
 target_link_libraries(QX_Dialglyphs32 PRIVATE ${CMAKE_DL_LIBS} m)
+
+option(DIALGLYPHS_STRIP "Link the plug-in stripped: no symbol table or debug info, the exports stay" OFF)
+if(DIALGLYPHS_STRIP)
+  target_link_options(QX_Dialglyphs32 PRIVATE -s)
+endif()

@@ -9,12 +9,12 @@
 #include "settings/settings.h"
 #include "startup/game_symbols.h"
 
-std::atomic<float> stripLeft(0.0f);
-std::atomic<float> stripRight(0.0f);
-std::atomic<float> bandTop(0.0f);
-std::atomic<float> bandBottom(0.0f);
-std::atomic<float> centreLeft(0.0f);
-std::atomic<float> centreRight(0.0f);
+RelaxedAtomic<float> stripLeft(0.0f);
+RelaxedAtomic<float> stripRight(0.0f);
+RelaxedAtomic<float> bandTop(0.0f);
+RelaxedAtomic<float> bandBottom(0.0f);
+RelaxedAtomic<float> centreLeft(0.0f);
+RelaxedAtomic<float> centreRight(0.0f);
 
 static float Clamp01(float x) {
     return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x;
@@ -57,7 +57,7 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
 
     // Elapsed show time, and a tap's request to show the strip again.
     int32_t w = (int32_t)(now - shownSince);
-    if (Load(showRequest) && showRequest.exchange(false, std::memory_order_relaxed)) {
+    if (Load(showRequest) && showRequest.exchange(false)) {
         if (currentStation < 0) {
             Store(stripShown, false);
             return;

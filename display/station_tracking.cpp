@@ -17,9 +17,9 @@ uint32_t nameSeenAt = 0;
 uint32_t slideStart = 0;
 float slideOffset = 0.0f;
 
-std::atomic<bool> nameActive(false);
-std::atomic<bool> stripShown(false);
-std::atomic<bool> showRequest(false);
+RelaxedAtomic<bool> nameActive(false);
+RelaxedAtomic<bool> stripShown(false);
+RelaxedAtomic<bool> showRequest(false);
 
 // How long the name may go unprinted and still count as shown, in ms.
 enum { kNameGraceMs = 300 };

@@ -9,11 +9,11 @@
 #include "settings/settings.h"
 #include "startup/game_symbols.h"
 
-std::atomic<int32_t> activePointer(-1);
-std::atomic<int32_t> touchDirection(0);
-std::atomic<int32_t> pendingSteps(0);
+RelaxedAtomic<int32_t> activePointer(-1);
+RelaxedAtomic<int32_t> touchDirection(0);
+RelaxedAtomic<int32_t> pendingSteps(0);
 
-static_assert(std::atomic<int32_t>::is_always_lock_free, "lock-free on every target");
+static_assert(RelaxedAtomic<int32_t>::is_always_lock_free, "lock-free on every target");
 
 enum {
     kTouchUp = 1,
@@ -67,7 +67,7 @@ void HookedTouchEvent(int type, int pointer, int x, int y) {
     if (type == kTouchUp) {
         int32_t direction = Load(touchDirection);
         if (direction == 0) Store(showRequest, true);
-        else pendingSteps.fetch_add(direction, std::memory_order_relaxed);
+        else pendingSteps.fetch_add(direction);
         Store(activePointer, (int32_t)-1);
     } else if (type == kTouchDown || type == kTouchCancel) {
         Store(activePointer, (int32_t)-1); // ends without effect
@@ -79,7 +79,7 @@ bool HookedChangeStationJustDown(CPad* pad) {
     while (steps != 0 && ChangeMusicDirection) {
         *ChangeMusicDirection = steps > 0 ? 1 : 0;
         int32_t rest = steps > 0 ? steps - 1 : steps + 1;
-        if (pendingSteps.compare_exchange_weak(steps, rest, std::memory_order_relaxed)) return true;
+        if (pendingSteps.compare_exchange_weak(steps, rest)) return true;
     }
     bool pressed = gameChangeStationJustDown(pad);
     return pressed && GameRadio;

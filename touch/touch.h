@@ -2,14 +2,14 @@
 // radio one station back or forward through the game's own station-button question.
 #pragma once
 
-#include <atomic>
 #include <stdint.h>
 
+#include "display/shared_state.h"
 #include "host/game_interface.h"
 
-extern std::atomic<int32_t> activePointer;  // pointer id of the followed touch, -1 for none
-extern std::atomic<int32_t> touchDirection; // -1 back, +1 forward, 0 show the strip
-extern std::atomic<int32_t> pendingSteps;   // steps not yet handed to the game, signed
+extern RelaxedAtomic<int32_t> activePointer;  // pointer id of the followed touch, -1 for none
+extern RelaxedAtomic<int32_t> touchDirection; // -1 back, +1 forward, 0 show the strip
+extern RelaxedAtomic<int32_t> pendingSteps;   // steps not yet handed to the game, signed
 
 // Replaces AND_TouchEvent: follows one touch that goes down on the strip and keeps its events
 // from the game; every other event reaches the game unchanged.
