@@ -275,7 +275,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             }
             std::string text = tap->event->words + " at (" + std::to_string(tap->x) + ", " + std::to_string(tap->y) + "): ";
             int after = SimGameStation();
-            if (tap->downReachedGame && reached) text += "the touch reached the game (it missed the strip)";
+            if (tap->downReachedGame && reached) text += "the touch went on to the game; the plug-in did not take it";
             else if (after != tap->stationBefore) text += "taken by the plug-in; the game steps the radio to " + StationName(after);
             else text += "taken by the plug-in; the radio stays on " + StationName(after);
             Say(tap->event->time, text);
