@@ -233,6 +233,28 @@ TEST(PreviewRun, GameTextShowsOnlyWhenThePluginLetsItThrough) {
         << "with Debug=1 the plug-in's log is kept";
 }
 
+TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
+    std::vector<std::vector<int>> faces;
+    for (const char* stem : kStems) {
+        SCOPED_TRACE(stem);
+        Image logo = ReadFrame(std::string(DIALGLYPHS_LOGO_DIR) + "/" + stem + ".png");
+        ASSERT_EQ(logo.width, 256);
+        ASSERT_EQ(logo.height, 256);
+        EXPECT_EQ(logo.At(2, 2)[3], 0) << "transparent outside the badge";
+        EXPECT_EQ(logo.At(128, 40)[3], 255) << "opaque inside";
+        // Its name is written across the middle: there the face's colour changes.
+        int differing = 0;
+        for (int x = 40; x < 216; ++x) differing += At(logo, x, 128) != At(logo, 128, 40);
+        EXPECT_GT(differing, 20);
+        faces.push_back(At(logo, 128, 40));
+    }
+    for (size_t a = 0; a < faces.size(); ++a)
+        for (size_t b = a + 1; b < faces.size(); ++b) {
+            int distance = abs(faces[a][0] - faces[b][0]) + abs(faces[a][1] - faces[b][1]) + abs(faces[a][2] - faces[b][2]);
+            EXPECT_GT(distance, 40) << kStems[a] << " and " << kStems[b] << " look alike";
+        }
+}
+
 TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     Workspace work;
     work.MakePack("short", "mp3");
