@@ -24,7 +24,6 @@
 namespace {
 
 const char kSettingsName[] = "net.qx.dialglyphs.ini";
-const int kPointer = 0; // the finger's pointer id
 
 std::string Absolute(const std::string& path, const std::string& cwd) {
     return !path.empty() && path[0] == '/' ? path : cwd + "/" + path;
@@ -78,6 +77,7 @@ struct Tap {
     const TimelineEvent* event;
     uint32_t upAt;
     int x, y;
+    int pointer; // as the system numbers fingers: the lowest id no finger down holds
     bool downReachedGame;
     int stationBefore;
 };
@@ -207,9 +207,8 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         for (Tap& tap : taps) {
             if (tap.upAt != now) continue;
             tap.stationBefore = SimGameStation();
-            SimGameTouch(1, kPointer, tap.x, tap.y);
+            SimGameTouch(1, tap.pointer, tap.x, tap.y);
         }
-        bool reached = SimGameTouchCount() > 0;
         for (; nextEvent < timeline.events.size() && timeline.events[nextEvent].time == now; ++nextEvent) {
             const TimelineEvent& event = timeline.events[nextEvent];
             lastEvent = event.words;
@@ -241,9 +240,11 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             case EventKind::kTap: {
                 TapSide side = (TapSide)event.value;
                 int x = side == TapSide::kLeft ? points.leftX : side == TapSide::kRight ? points.rightX : points.centreX;
+                int pointer = 0;
+                while (std::any_of(taps.begin(), taps.end(), [&](const Tap& t) { return t.pointer == pointer; })) ++pointer;
                 int before = SimGameTouchCount();
-                SimGameTouch(2, kPointer, x, points.y);
-                taps.push_back({&event, now + kTapHoldMs, x, points.y, SimGameTouchCount() > before, 0});
+                SimGameTouch(2, pointer, x, points.y);
+                taps.push_back({&event, now + kTapHoldMs, x, points.y, pointer, SimGameTouchCount() > before, 0});
                 break;
             }
             case EventKind::kEnd:
@@ -275,7 +276,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             }
             std::string text = tap->event->words + " at (" + std::to_string(tap->x) + ", " + std::to_string(tap->y) + "): ";
             int after = SimGameStation();
-            if (tap->downReachedGame && reached) text += "the touch went on to the game; the plug-in did not take it";
+            if (tap->downReachedGame) text += "the touch went on to the game; the plug-in did not take it";
             else if (after != tap->stationBefore) text += "taken by the plug-in; the game steps the radio to " + StationName(after);
             else text += "taken by the plug-in; the radio stays on " + StationName(after);
             Say(tap->event->time, text);
