@@ -17,6 +17,7 @@
 
 #include <gif_lib.h>
 
+#include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "render/renderer.h"
 
@@ -231,6 +232,62 @@ TEST(PreviewRun, GameTextShowsOnlyWhenThePluginLetsItThrough) {
     }
     EXPECT_NE(ReadText(work.Path("out/Dialglyphs.log")).find("station 2"), std::string::npos)
         << "with Debug=1 the plug-in's log is kept";
+}
+
+// What a viewer shows after the GIF's first `frames` frames.
+Image CompositeGif(const std::string& path, int frames) {
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    Image canvas;
+    if (!gif || DGifSlurp(gif) != GIF_OK) {
+        ADD_FAILURE() << path << ": not a GIF";
+        return canvas;
+    }
+    canvas = Image(gif->SWidth, gif->SHeight);
+    for (int i = 0; i < frames && i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        GraphicsControlBlock control;
+        DGifSavedExtensionToGCB(gif, i, &control);
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        for (int y = 0; y < image.ImageDesc.Height; ++y)
+            for (int x = 0; x < image.ImageDesc.Width; ++x) {
+                int index = image.RasterBits[y * image.ImageDesc.Width + x];
+                if (index == control.TransparentColor) continue;
+                uint8_t* p = canvas.At(image.ImageDesc.Left + x, image.ImageDesc.Top + y);
+                p[0] = map->Colors[index].Red;
+                p[1] = map->Colors[index].Green;
+                p[2] = map->Colors[index].Blue;
+                p[3] = 255;
+            }
+    }
+    DGifCloseFile(gif, &code);
+    return canvas;
+}
+
+TEST(GifWriter, UncoveredBackdropLooksAsItDidBefore) {
+    // A backdrop of more colours than a palette holds, a busy square passing over it, and the
+    // backdrop again.
+    Image backdrop(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = backdrop.At(x, y);
+            p[0] = (uint8_t)(x * 4), p[1] = (uint8_t)(y * 5), p[2] = (uint8_t)((x + y) * 2), p[3] = 255;
+        }
+    Image covered = backdrop;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x) {
+            uint8_t* p = covered.At(x, y);
+            p[0] = (uint8_t)(x * 7), p[1] = (uint8_t)(y * 11), p[2] = (uint8_t)(x * y), p[3] = 255;
+        }
+    Workspace work;
+    std::string path = work.Path("t.gif"), error;
+    GifWriter gif;
+    ASSERT_TRUE(gif.Open(path, 64, 48, &error)) << error;
+    for (const Image* frame : {&backdrop, &covered, &backdrop}) ASSERT_TRUE(gif.AddFrame(*frame, 50, &error)) << error;
+    ASSERT_TRUE(gif.Close(&error)) << error;
+    Image first = CompositeGif(path, 1), last = CompositeGif(path, 3), middle = CompositeGif(path, 2);
+    EXPECT_EQ(first.rgba, last.rgba);
+    EXPECT_NE(first.rgba, middle.rgba);
 }
 
 TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {

@@ -1,6 +1,7 @@
 // An animated GIF through giflib, written frame by frame: each frame gets its own palette of up
 // to 255 colours for the pixels that changed since the frame before, the rest stay transparent,
-// so a mostly still scene stays small. Loops forever.
+// so a mostly still scene stays small; pixels that return to the first frame's colours get its
+// palette colours back exactly. Loops forever.
 #pragma once
 
 #include <string>
@@ -29,4 +30,5 @@ private:
     int width_ = 0, height_ = 0;
     int frames_ = 0;
     Image previous_;
+    Image first_, firstShown_; // the first frame, and how it looks through its palette
 };
