@@ -1,0 +1,180 @@
+// The substitute game's software renderer: sampling, edges, colour and blending of a sprite
+// draw, and its attachment to the game's own draw and print routines.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+
+#include "game/sim_game.h"
+#include "render/renderer.h"
+
+namespace {
+
+const uint8_t kBackground[3] = {20, 40, 60};
+
+// A 2 x 2 texture: red, green on the top row; blue, grey below.
+struct TestTexture {
+    uint8_t pixels[16] = {200, 0, 0, 255, 0, 200, 0, 255, 0, 0, 200, 255, 200, 200, 200, 255};
+    RwRaster raster = {};
+    RwTexture texture = {};
+    explicit TestTexture(uint32_t filterAddressing) {
+        raster.width = raster.height = 2;
+        raster.depth = 32;
+        raster.pixels = pixels;
+        texture.raster = &raster;
+        texture.filterAddressing = filterAddressing;
+    }
+};
+
+Image Background() {
+    Image frame(24, 24);
+    FillImage(frame, kBackground[0], kBackground[1], kBackground[2]);
+    return frame;
+}
+
+CRect Rect(float left, float top, float right, float bottom) { return CRect{left, bottom, right, top}; }
+
+const CRGBA kWhite = {255, 255, 255, 255};
+
+struct Pixel {
+    int x, y;
+    uint8_t r, g, b;
+};
+
+void ExpectPixels(const Image& frame, const std::vector<Pixel>& pixels) {
+    for (const Pixel& p : pixels) {
+        const uint8_t* got = frame.At(p.x, p.y);
+        EXPECT_EQ((int)got[0], (int)p.r) << "at " << p.x << "," << p.y;
+        EXPECT_EQ((int)got[1], (int)p.g) << "at " << p.x << "," << p.y;
+        EXPECT_EQ((int)got[2], (int)p.b) << "at " << p.x << "," << p.y;
+    }
+}
+
+struct SamplingCase {
+    const char* name;
+    uint32_t filterAddressing;
+    std::vector<Pixel> pixels;
+};
+
+TEST(Renderer, TextureIsSampledAsTheFilterWordAsks) {
+    // The texture is drawn 2x into the 4 x 4 pixels at (10, 10); texel centres fall on the
+    // pixel boundaries 11 and 13, so the pixels in between mix 3:1 or 1:3.
+    const SamplingCase cases[] = {
+        {"linear, clamped (the plug-in's 0x3302)", 0x3302,
+         {{10, 10, 200, 0, 0},      // corner: clamping repeats the edge texel
+          {11, 10, 150, 50, 0},     // 3/4 red + 1/4 green
+          {12, 12, 125, 150, 150},  // all four texels
+          {13, 13, 200, 200, 200},  // the opposite corner
+          {9, 10, 20, 40, 60},      // outside: untouched
+          {14, 13, 20, 40, 60}}},
+        {"linear, wrapped", 0x1102,
+         {{10, 10, 125, 50, 50}, // the far side's texels wrap in at the edge
+          {12, 12, 125, 150, 150}}},
+        {"nearest, clamped", 0x3301, {{10, 10, 200, 0, 0}, {11, 10, 200, 0, 0}, {12, 10, 0, 200, 0}, {12, 13, 200, 200, 200}}},
+        {"no filter given: nearest", 0x3300, {{11, 11, 200, 0, 0}, {12, 12, 200, 200, 200}}},
+    };
+    for (const SamplingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTexture texture(c.filterAddressing);
+        Image frame = Background();
+        DrawSprite(frame, &texture.texture, Rect(10, 10, 14, 14), kWhite);
+        ExpectPixels(frame, c.pixels);
+    }
+}
+
+TEST(Renderer, PixelsWhoseCentreIsInsideTheRectangleAreDrawn) {
+    struct EdgeCase {
+        CRect rect;
+        int firstX, endX, firstY, endY; // the drawn pixels: [first, end)
+    };
+    const EdgeCase cases[] = {
+        {Rect(10.0f, 10.0f, 14.0f, 14.0f), 10, 14, 10, 14},
+        {Rect(10.4f, 10.6f, 13.6f, 13.4f), 10, 14, 11, 13}, // centre 10.5 >= 10.4; 10.5 < 10.6
+        {Rect(10.5f, 10.5f, 13.5f, 13.5f), 10, 13, 10, 13}, // left and top inclusive, right and bottom not
+        {Rect(-5.0f, -5.0f, 2.0f, 2.0f), 0, 2, 0, 2},       // clipped to the frame
+        {Rect(14.0f, 10.0f, 10.0f, 14.0f), 10, 14, 10, 14}, // a mirrored rectangle covers the same pixels
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << " " << c.rect.top << " " << c.rect.right << " " << c.rect.bottom);
+        TestTexture texture(0x3302);
+        Image frame = Background();
+        DrawSprite(frame, &texture.texture, c.rect, kWhite);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                bool inside = x >= c.firstX && x < c.endX && y >= c.firstY && y < c.endY;
+                bool drawn = memcmp(frame.At(x, y), kBackground, 3) != 0;
+                ASSERT_EQ(inside, drawn) << "pixel " << x << "," << y;
+            }
+    }
+}
+
+TEST(Renderer, ColourModulatesAndAlphaBlendsOverTheFrame) {
+    // One texel, half transparent: (200, 100, 50, 128).
+    uint8_t texel[4] = {200, 100, 50, 128};
+    RwRaster raster = {};
+    raster.width = raster.height = 1;
+    raster.depth = 32;
+    raster.pixels = texel;
+    struct BlendCase {
+        CRGBA colour;
+        uint8_t r, g, b;
+    };
+    const BlendCase cases[] = {
+        {{255, 255, 255, 255}, 110, 70, 55}, // 128/255 of the texel over the background
+        {{255, 255, 255, 0}, 20, 40, 60},    // fully transparent: nothing changes
+        {{128, 255, 0, 102}, 36, 52, 48},    // colour times texel, alpha 128/255 x 102/255
+    };
+    for (const BlendCase& c : cases) {
+        Image frame = Background();
+        DrawRaster(frame, &raster, 0x3302, Rect(2, 2, 6, 6), c.colour);
+        ExpectPixels(frame, {{3, 3, c.r, c.g, c.b}});
+        EXPECT_EQ(frame.At(3, 3)[3], 255) << "the frame stays opaque";
+    }
+    // Without a texture the sprite is its colour.
+    Image frame = Background();
+    DrawRaster(frame, nullptr, 0x3302, Rect(2, 2, 6, 6), CRGBA{255, 0, 0, 255});
+    ExpectPixels(frame, {{3, 3, 255, 0, 0}});
+}
+
+TEST(Renderer, AttachedFrameReceivesTheGamesDrawsAndPrints) {
+    TestTexture texture(0x3302);
+    CSprite2d sprite;
+    sprite.m_pTexture = &texture.texture;
+    Image frame = Background();
+    AttachRenderer(&frame);
+    sprite.Draw(Rect(10, 10, 14, 14), kWhite);
+    ExpectPixels(frame, {{10, 10, 200, 0, 0}});
+
+    unsigned short text[] = {'H', 'I', 0};
+    Image page(200, 100);
+    FillImage(page, 0, 0, 0);
+    AttachRenderer(&page);
+    CFont::PrintString(10.0f, 10.0f, text);
+    int lit = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) lit += page.At(x, y)[0] > 0;
+    EXPECT_GT(lit, 0) << "the print is drawn";
+
+    AttachRenderer(nullptr);
+    Image before = frame;
+    sprite.Draw(Rect(0, 0, 20, 20), kWhite);
+    EXPECT_EQ(frame.rgba, before.rgba) << "a detached frame is left alone";
+}
+
+TEST(Renderer, BackdropIsTheSameForTheSameSize) {
+    Image a(320, 180), b(320, 180);
+    DrawBackdrop(a);
+    DrawBackdrop(b);
+    EXPECT_EQ(a.rgba, b.rgba);
+    // Dim enough that a logo reads against it, and not flat.
+    int brightest = 0, darkest = 255;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        brightest = std::max(brightest, (int)a.rgba[i + 1]);
+        darkest = std::min(darkest, (int)a.rgba[i + 1]);
+    }
+    EXPECT_LT(brightest, 160);
+    EXPECT_GT(brightest - darkest, 20);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "preview/options.h"
+
+#include <stdlib.h>
+
+const char kUsage[] =
+    "usage: dialglyphs-preview [options]\n"
+    "Runs the built plug-in in the substitute game, plays a timeline of taps and station names\n"
+    "and writes what the player would see: chosen frames as PNG, a contact sheet and a GIF.\n"
+    "\n"
+    "  --settings FILE   the player's net.qx.dialglyphs.ini (default: the plug-in's defaults)\n"
+    "  --logos DIR       a logo pack: DIR/<stem>.png for head dcfm jah rise lips game msx\n"
+    "                    flashbk chatter none mp3 (default: the built placeholder logos)\n"
+    "  --screen WxH      the game's screen in pixels (default 1920x1080)\n"
+    "  --timeline FILE   events, one a line: TIME station N|STEM, name on|off,\n"
+    "                    tap left|centre|right, button, mp3 on|off, end (default: built in)\n"
+    "  --frames LIST     times in ms to render, comma-separated (default: the built-in\n"
+    "                    timeline's, or 16 spread over a given timeline)\n"
+    "  --out DIR         where to write (default preview-out)\n"
+    "  --plugin PATH     the plug-in library (default: the one this build made)\n"
+    "  --fps N           game frames a second (default 60)\n"
+    "  --gif-step MS     time between the GIF's frames (default 50)\n"
+    "  --gif-width W     the GIF's width in pixels (default 480)\n"
+    "  --help            this text\n";
+
+namespace {
+
+bool ParseCount(const std::string& option, const std::string& text, int low, int high, int* value,
+                std::string* error) {
+    char* end = nullptr;
+    long parsed = text.empty() ? -1 : strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || parsed < low || parsed > high) {
+        *error = option + ": '" + text + "' is not a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high);
+        return false;
+    }
+    *value = (int)parsed;
+    return true;
+}
+
+} // namespace
+
+bool ParseScreenSize(const std::string& text, int* width, int* height, std::string* error) {
+    size_t x = text.find('x');
+    std::string w = x == std::string::npos ? "" : text.substr(0, x);
+    std::string h = x == std::string::npos ? "" : text.substr(x + 1);
+    std::string why;
+    if (x == std::string::npos || !ParseCount("width", w, 64, 8192, width, &why) ||
+        !ParseCount("height", h, 64, 8192, height, &why)) {
+        *error = "--screen: '" + text + "' is not WIDTHxHEIGHT with each 64 to 8192, such as 1920x1080";
+        return false;
+    }
+    return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
+    Options parsed;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        std::string value;
+        size_t equals = option.find('=');
+        if (option.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            *error = option.compare(0, 2, "--") == 0 ? option + " needs a value" : "unknown option '" + option + "'";
+            return false;
+        }
+        bool ok = true;
+        if (option == "--settings") parsed.settingsPath = value;
+        else if (option == "--logos") parsed.logosDir = value;
+        else if (option == "--timeline") parsed.timelinePath = value;
+        else if (option == "--frames") parsed.framesList = value;
+        else if (option == "--out") parsed.outDir = value;
+        else if (option == "--plugin") parsed.pluginPath = value;
+        else if (option == "--screen") ok = ParseScreenSize(value, &parsed.width, &parsed.height, error);
+        else if (option == "--fps") ok = ParseCount(option, value, 1, 1000, &parsed.fps, error);
+        else if (option == "--gif-step") ok = ParseCount(option, value, 10, 10000, &parsed.gifStepMs, error);
+        else if (option == "--gif-width") ok = ParseCount(option, value, 64, 4096, &parsed.gifWidth, error);
+        else {
+            *error = "unknown option '" + option + "' (see --help)";
+            return false;
+        }
+        if (!ok) return false;
+        if (value.empty() && (option == "--settings" || option == "--logos" || option == "--timeline" ||
+                              option == "--frames" || option == "--out" || option == "--plugin")) {
+            *error = option + " needs a value";
+            return false;
+        }
+    }
+    *options = parsed;
+    return true;
+}
