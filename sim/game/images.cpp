@@ -21,6 +21,17 @@ static RwImage* alive[kMaxAlive];
 static int aliveCount = 0;
 static char lastImagePath[512]; // the image of the attempt in progress
 
+// Ready-made images: one image, and pools of rasters and textures handed out round robin.
+enum { kReadyPool = 32, kReadySide = 8 };
+static bool readyMade = false;
+static uint8_t readyPixels[kReadySide * kReadySide * 4];
+static RwImage readyImage = {kReadySide, kReadySide, 32, readyPixels, "ready-made"};
+static RwRaster readyRasters[kReadyPool];
+static RwTexture readyTextures[kReadyPool];
+static int nextReadyRaster = 0, nextReadyTexture = 0;
+
+void SimGameSetReadyMadeImages(bool on) { readyMade = on; }
+
 static bool Fails(SimImageStep step) {
     for (int i = 0; i < failureCount; ++i)
         if (failures[i].step == step && (!failures[i].path[0] || strcmp(lastImagePath, failures[i].path) == 0))
@@ -37,6 +48,10 @@ void SimGameFailImageStep(const char* path, SimImageStep step) {
 
 RwImage* RtPNGImageRead(const char* path) {
     ++stats.readsTried;
+    if (readyMade) {
+        ++stats.imagesMade;
+        return &readyImage;
+    }
     if (readPathCount < kMaxPaths) snprintf(readPaths[readPathCount++], sizeof(readPaths[0]), "%s", path);
     snprintf(lastImagePath, sizeof(lastImagePath), "%s", path);
     int width = 0, height = 0;
@@ -64,6 +79,10 @@ RwImage* RwImageFindRasterFormat(RwImage* image, int rasterType, int* width, int
 }
 
 int RwImageDestroy(RwImage* image) {
+    if (image == &readyImage) {
+        ++stats.imagesDestroyed;
+        return 1;
+    }
     for (int i = 0; i < aliveCount; ++i) {
         if (alive[i] == image) {
             alive[i] = alive[--aliveCount];
@@ -79,6 +98,16 @@ int RwImageDestroy(RwImage* image) {
 
 RwRaster* RwRasterCreate(int width, int height, int depth, int format) {
     if (Fails(kSimFailRaster) || width <= 0 || height <= 0 || depth != 32) return nullptr;
+    if (readyMade) {
+        RwRaster* raster = &readyRasters[nextReadyRaster++ % kReadyPool];
+        raster->width = width;
+        raster->height = height;
+        raster->depth = depth;
+        raster->format = format;
+        raster->pixels = readyPixels;
+        ++stats.rastersMade;
+        return raster;
+    }
     RwRaster* raster = (RwRaster*)calloc(1, sizeof(RwRaster));
     raster->width = width;
     raster->height = height;
@@ -91,6 +120,7 @@ RwRaster* RwRasterCreate(int width, int height, int depth, int format) {
 
 RwRaster* RwRasterSetFromImage(RwRaster* raster, RwImage* image) {
     if (Fails(kSimFailFill) || raster->width != image->width || raster->height != image->height) return nullptr;
+    if (image == &readyImage) return raster;
     memcpy(raster->pixels, image->pixels, (size_t)image->width * (size_t)image->height * 4);
     snprintf(raster->source, sizeof(raster->source), "%s", image->path);
     return raster;
@@ -98,6 +128,13 @@ RwRaster* RwRasterSetFromImage(RwRaster* raster, RwImage* image) {
 
 RwTexture* RwTextureCreate(RwRaster* raster) {
     if (Fails(kSimFailTexture)) return nullptr;
+    if (readyMade) {
+        RwTexture* texture = &readyTextures[nextReadyTexture++ % kReadyPool];
+        texture->raster = raster;
+        texture->filterAddressing = 0x1101;
+        ++stats.texturesMade;
+        return texture;
+    }
     RwTexture* texture = (RwTexture*)calloc(1, sizeof(RwTexture));
     texture->raster = raster;
     texture->filterAddressing = 0x1101; // the game's default: nearest, wrapped

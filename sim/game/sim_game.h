@@ -95,6 +95,11 @@ struct SimImageStats {
     int rastersMade;
     int texturesMade;
 };
+// Images without files, for timing a logo load: RtPNGImageRead hands out one ready-made 8 x 8
+// image for every path without reading or decoding anything, and rasters and textures come from
+// fixed pools (reused round robin), so a load costs only its calls and allocates nothing.
+void SimGameSetReadyMadeImages(bool on);
+
 SimImageStats SimGameImageStats();
 int SimGameImagesAlive();
 // Paths RtPNGImageRead was asked for, in order.

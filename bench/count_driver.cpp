@@ -1,0 +1,144 @@
+// A fixed sequence of frames, touch events, station-button questions and start-up steps of the
+// built plug-in in the substitute game, for bench/count-instructions to run under
+// valgrind --tool=callgrind --collect-atstart=no. Each case collects only while it runs and is
+// then dumped under the name "CONFIGURATION|CASE|UNITS" (UNITS: the frames, events or calls it
+// made), so that its instructions per unit can be read from its own profile.
+//
+// The plug-in reads its settings once, at load: every configuration runs in a child process of
+// its own, which valgrind follows (one profile file per process).
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <valgrind/callgrind.h>
+
+#include "bench/scene.h"
+#include "game/sim_game.h"
+
+namespace {
+
+const char* configurationName = "";
+
+template <typename Body>
+void Measure(const char* name, int units, Body body) {
+    CALLGRIND_TOGGLE_COLLECT;
+    body();
+    CALLGRIND_TOGGLE_COLLECT;
+    char dumpName[256];
+    snprintf(dumpName, sizeof(dumpName), "%s|%s|%d", configurationName, name, units);
+    CALLGRIND_DUMP_STATS_AT(dumpName);
+}
+
+void FramesEvery(int count, uint32_t milliseconds) {
+    for (int i = 0; i < count; ++i) {
+        Advance(milliseconds);
+        Frame();
+    }
+}
+
+void AtRest() {
+    GoToRest();
+    Measure("frame at rest", 100, [] { FramesEvery(100, 10); }); // 1 to 2 s into the show
+}
+
+// A one-step slide forward: the frame of the change, then the slide's frames 16 to 240 ms in.
+void Slide(bool countTheChange) {
+    GoToRest();
+    SimGameSetStation(1);
+    Advance(16);
+    if (countTheChange) Measure("frame with a station change", 1, [] { Frame(); });
+    else Frame();
+    Measure("frame mid-slide", 15, [] { FramesEvery(15, 16); });
+}
+
+// Every case of the default configuration.
+void AllCases() {
+    AtRest();
+    Slide(true);
+
+    GoToRest();
+    PrintName(false);
+    Advance(300);
+    // 310 to 790 ms after the last print: nameFade from 0.98 down to 0.02.
+    Measure("frame while the name fades", 49, [] { FramesEvery(49, 10); });
+    Advance(20);
+    Measure("frame that resets", 1, [] { Frame(); });
+    Measure("frame with no station", 100, [] { FramesEvery(100, 10); });
+
+    GoToRest();
+    Measure("touch event on the centre logo", 100, [] {
+        for (int i = 0; i < 50; ++i) Tap(kCentre);
+    });
+    Measure("touch event on the strip's sides", 100, [] {
+        for (int i = 0; i < 25; ++i) {
+            Tap(kLeftOfCentre);
+            Tap(kRightOfCentre);
+        }
+    });
+    Measure("touch event off the strip", 100, [] {
+        for (int i = 0; i < 50; ++i) Tap(kOffStrip);
+    });
+
+    DrainQueuedSteps();
+    for (int i = 0; i < 100; ++i) Tap(kRightOfCentre);
+    Measure("station-button question, steps queued", 100, [] {
+        for (int i = 0; i < 100; ++i) AskStationButton();
+    });
+    Measure("station-button question, none queued", 100, [] {
+        for (int i = 0; i < 100; ++i) AskStationButton();
+    });
+
+    if (CanRunPluginInternals()) {
+        Measure("LoadSettings, default file", 1, [] { RunLoadSettings(); });
+        Measure("logo load, ready-made images", 1, [] { RunLogoLoad(); });
+    } else {
+        fprintf(stderr, "the plug-in has no symbol table (linked stripped?): no start-up cases\n");
+    }
+}
+
+// The cases whose cost depends on Side.
+void SideCases() {
+    AtRest();
+    Slide(false);
+}
+
+int RunChild(const char* name, const char* settings, bool mp3, void (*cases)()) {
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+        configurationName = name;
+        if (!StartPlugin(settings, mp3)) exit(1);
+        cases();
+        exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "configuration %s failed\n", name);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    if (!RUNNING_ON_VALGRIND)
+        fprintf(stderr, "not under valgrind: nothing is counted (bench/count-instructions runs this under callgrind)\n");
+    int failures = 0;
+    // The default configuration, read back from the plug-in's own default file.
+    failures += RunChild("defaults", nullptr, false, AllCases);
+    static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
+    for (int ring = 10; ring <= 11; ++ring) {
+        bool mp3 = ring == 11;
+        for (const char* side : sides) {
+            char name[64], settings[64];
+            snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);
+            snprintf(settings, sizeof(settings), "Side=%s\n", side);
+            failures += RunChild(name, settings, mp3, SideCases);
+        }
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,209 @@
+#include "bench/scene.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <link.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/sim_game.h"
+#include "loader/sim_loader.h"
+
+namespace {
+
+char rootDirectory[512] = "";
+uint32_t sceneClock = 0;
+CPad pad = {0};
+void* pluginHandle = nullptr;
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+void RemoveTree() {
+    if (rootDirectory[0]) nftw(rootDirectory, RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
+bool MakeDirectory(char* out, size_t size, const char* name) {
+    snprintf(out, size, "%s/%s", rootDirectory, name);
+    return mkdir(out, 0755) == 0;
+}
+
+void SetClock(uint32_t t) {
+    sceneClock = t;
+    SimGameSetClock(t);
+}
+
+// Points of the default layout on 1920 x 1080: the centre logo spans x 868.2-1051.8, the strip
+// 526.7-1393.3, the touch band y -2.2-218.2.
+void PointOf(ScenePoint where, int* x, int* y) {
+    static const int xs[] = {960, 700, 1200, 100};
+    static const int ys[] = {100, 100, 100, 900};
+    *x = xs[where];
+    *y = ys[where];
+}
+
+} // namespace
+
+bool StartPlugin(const char* settingsText, bool mp3) {
+    const char* tmp = getenv("TMPDIR");
+    snprintf(rootDirectory, sizeof(rootDirectory), "%s/dialglyphs-bench-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+    if (!mkdtemp(rootDirectory)) {
+        perror("mkdtemp");
+        rootDirectory[0] = 0;
+        return false;
+    }
+    atexit(RemoveTree);
+    char config[600], files[600], game[600];
+    if (!MakeDirectory(config, sizeof(config), "config") || !MakeDirectory(files, sizeof(files), "files") ||
+        !MakeDirectory(game, sizeof(game), "game")) {
+        perror("mkdir");
+        return false;
+    }
+    if (settingsText) {
+        char path[700];
+        snprintf(path, sizeof(path), "%s/net.qx.dialglyphs.ini", config);
+        FILE* file = fopen(path, "w");
+        if (!file || fputs(settingsText, file) < 0 || fclose(file) != 0) {
+            perror(path);
+            return false;
+        }
+    }
+    SimLoaderSetConfigDirectory(config);
+    SimLoaderSetFilesDirectory(files);
+    if (chdir(game) != 0) {
+        perror(game);
+        return false;
+    }
+    SimGameSetScreen(1920, 1080);
+    SimGameSetMp3Available(mp3);
+    SimGameSetReadyMadeImages(true);
+    SetClock(1000);
+    char error[512] = "";
+    pluginHandle = SimLoaderLoadMod(DIALGLYPHS_PLUGIN_PATH, error, sizeof(error));
+    if (!pluginHandle) {
+        fprintf(stderr, "cannot load the plug-in: %s\n", error);
+        return false;
+    }
+    SimGameSetStation(0);
+    SimGameInitialiseHud();
+    if (SimGameImageStats().texturesMade != 11) {
+        fprintf(stderr, "the plug-in made %d logo textures, not 11\n", SimGameImageStats().texturesMade);
+        return false;
+    }
+    return true;
+}
+
+uint32_t SceneClock() { return sceneClock; }
+void Advance(uint32_t milliseconds) { SetClock(sceneClock + milliseconds); }
+
+void Frame() {
+    SimGameClearRecords();
+    SimGameDisplayRadioStationName();
+}
+
+void PrintName(bool on) { SimGameSetNameMode(on ? kSimNameStation : kSimNameSilent); }
+
+void GoToNoStation() {
+    PrintName(false);
+    Advance(100000); // far beyond the 300 ms grace and any fade-out
+    Frame();         // the reset
+    Advance(16);
+    Frame();
+}
+
+void GoToRest() {
+    GoToNoStation();
+    SimGameSetStation(0);
+    PrintName(true);
+    Advance(16);
+    Frame(); // the first station: its show starts now
+    Advance(1000);
+    Frame();
+}
+
+void GoToMidSlide() {
+    GoToRest();
+    SimGameSetStation(1);
+    Advance(16);
+    Frame(); // the change: a one-step slide forward starts
+    Advance(125);
+    Frame();
+}
+
+void GoToNameFading() {
+    GoToRest();
+    PrintName(false);
+    Advance(550);
+    Frame();
+}
+
+void Touch(int type, int pointer, ScenePoint where) {
+    int x, y;
+    PointOf(where, &x, &y);
+    SimGameTouch(type, pointer, x, y);
+}
+
+void Tap(ScenePoint where) {
+    Touch(kTouchDown, 0, where);
+    Touch(kTouchUp, 0, where);
+}
+
+bool AskStationButton() { return pad.ChangeStationJustDown(); }
+
+void DrainQueuedSteps() {
+    int before = SimGameStationButtonBodyCount();
+    while (SimGameStationButtonBodyCount() == before) AskStationButton();
+}
+
+// ---- The plug-in's hidden symbols -----------------------------------------------------------------
+
+void* PluginSymbol(const char* name) {
+    struct link_map* map = nullptr;
+    if (!pluginHandle || dlinfo(pluginHandle, RTLD_DI_LINKMAP, &map) != 0 || !map) return nullptr;
+    int fd = open(map->l_name, O_RDONLY);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    void* found = nullptr;
+    char* image = nullptr;
+    if (fstat(fd, &info) == 0 && (image = (char*)malloc((size_t)info.st_size)) != nullptr &&
+        read(fd, image, (size_t)info.st_size) == info.st_size) {
+        const ElfW(Ehdr)* header = (const ElfW(Ehdr)*)image;
+        const ElfW(Shdr)* sections = (const ElfW(Shdr)*)(image + header->e_shoff);
+        for (int s = 0; s < header->e_shnum && !found; ++s) {
+            if (sections[s].sh_type != SHT_SYMTAB) continue;
+            const ElfW(Sym)* symbols = (const ElfW(Sym)*)(image + sections[s].sh_offset);
+            const char* names = image + sections[sections[s].sh_link].sh_offset;
+            size_t count = sections[s].sh_size / sizeof(ElfW(Sym));
+            for (size_t i = 0; i < count; ++i) {
+                if (symbols[i].st_shndx != SHN_UNDEF && strcmp(names + symbols[i].st_name, name) == 0) {
+                    found = (void*)(map->l_addr + symbols[i].st_value);
+                    break;
+                }
+            }
+        }
+    }
+    free(image);
+    close(fd);
+    return found;
+}
+
+namespace {
+void (*loadSettings)() = nullptr;
+bool* texturesLoaded = nullptr;
+} // namespace
+
+bool CanRunPluginInternals() {
+    if (!loadSettings) loadSettings = (void (*)())PluginSymbol("_Z12LoadSettingsv");
+    if (!texturesLoaded) texturesLoaded = (bool*)PluginSymbol("texturesLoaded");
+    return loadSettings && texturesLoaded;
+}
+
+void RunLoadSettings() { loadSettings(); }
+
+void RunLogoLoad() {
+    *texturesLoaded = false;
+    SimGameInitialiseHud();
+}
