@@ -49,7 +49,9 @@ static bool RegionDirection(int x, int32_t* direction) {
 
 void HookedTouchEvent(int type, int pointer, int x, int y) {
     int32_t followed = Load(activePointer);
-    if (type == kTouchDown && followed < 0 && Touch && Load(nameActive) && InTouchBand(y)) {
+    // A negative id cannot be followed: activePointer would read as "none". Such a touch is the
+    // game's from its pointer-down on, like its every other event.
+    if (type == kTouchDown && followed < 0 && pointer >= 0 && Touch && Load(nameActive) && InTouchBand(y)) {
         int32_t direction;
         if (!RegionDirection(x, &direction)) {
             gameTouchEvent(type, pointer, x, y);

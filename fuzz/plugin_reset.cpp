@@ -1,0 +1,95 @@
+// Every writable variable of host/ settings/ startup/ display/ touch/ is named below, and
+// fuzz/check-reset (run by the fuzz build's tests) fails when one of the plug-in's objects
+// defines a writable variable that this file does not name. The two static records of
+// host/exports.cpp, modInfoRecord and loggerObject, are reached through modinfo and logger.
+#include "plugin_reset.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "display/logo_strip.h"
+#include "display/logo_textures.h"
+#include "display/shared_state.h"
+#include "display/station_tracking.h"
+#include "host/loader_interface.h"
+#include "host/mod_info.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
+#include "startup/game_symbols.h"
+#include "touch/touch.h"
+
+// Plain variables, copied by assignment.
+#define PLAIN_STATE(X)                                                                                    \
+    /* host/ */                                                                                           \
+    X(aml) X(modinfo) X(amlStub) X(logger)                                                                \
+    /* settings/ */                                                                                       \
+    X(Size) X(Y) X(Time) X(FadeIn) X(FadeOut) X(Side) X(SideScale) X(SideAlpha) X(Gap) X(Slide) X(Touch)  \
+    X(GameRadio) X(HideText) X(Debug)                                                                     \
+    /* startup/ */                                                                                        \
+    X(logFile) X(CSprite2dDraw) X(CTextGet) X(RtPNGImageRead) X(RwImageFindRasterFormat) X(RwImageDestroy) \
+    X(RwRasterCreate) X(RwRasterSetFromImage) X(RwTextureCreate) X(IsMP3RadioChannelAvailable)            \
+    X(SampleManager) X(TheText) X(RsGlobal) X(m_snTimeInMilliseconds) X(ChangeMusicDirection)             \
+    X(gameHudInitialise) X(gamePrintString) X(gameDisplayRadioStationName) X(gameTouchEvent)              \
+    X(gameChangeStationJustDown)                                                                          \
+    /* display/ */                                                                                        \
+    X(texturesLoaded) X(inNameDisplay) X(nameCaptured) X(capturedText) X(lastText) X(currentStation)      \
+    X(shownSince) X(nameSeenAt) X(slideStart) X(slideOffset)
+
+// Arrays, copied byte for byte.
+#define ARRAY_STATE(X) X(Folder) X(logoTextures)
+
+// The relaxed atomics shared with the touch hook.
+#define ATOMIC_STATE(X)                                                                                   \
+    X(nameActive) X(stripShown) X(showRequest) X(stripLeft) X(stripRight) X(bandTop) X(bandBottom)        \
+    X(centreLeft) X(centreRight) X(activePointer) X(touchDirection) X(pendingSteps)
+
+namespace {
+
+struct LoadTimeState {
+#define PLAIN_FIELD(name) decltype(name) name;
+#define ARRAY_FIELD(name) decltype(name) name;
+#define ATOMIC_FIELD(name) decltype(Load(name)) name;
+    PLAIN_STATE(PLAIN_FIELD)
+    ARRAY_STATE(ARRAY_FIELD)
+    ATOMIC_STATE(ATOMIC_FIELD)
+#undef PLAIN_FIELD
+#undef ARRAY_FIELD
+#undef ATOMIC_FIELD
+    ModInfo modInfoRecord;
+    Logger loggerObject;
+};
+
+// Storage for the copy; the records have constructors, the copy is made by assignment.
+alignas(LoadTimeState) unsigned char loadTimeBytes[sizeof(LoadTimeState)];
+LoadTimeState& loadTime = *(LoadTimeState*)loadTimeBytes;
+
+}  // namespace
+
+void RememberLoadTimeState() {
+#define REMEMBER_PLAIN(name) loadTime.name = name;
+#define REMEMBER_ARRAY(name) memcpy(&loadTime.name, &name, sizeof(name));
+#define REMEMBER_ATOMIC(name) loadTime.name = Load(name);
+    PLAIN_STATE(REMEMBER_PLAIN)
+    ARRAY_STATE(REMEMBER_ARRAY)
+    ATOMIC_STATE(REMEMBER_ATOMIC)
+#undef REMEMBER_PLAIN
+#undef REMEMBER_ARRAY
+#undef REMEMBER_ATOMIC
+    memcpy(&loadTime.modInfoRecord, modinfo, sizeof(ModInfo));
+    memcpy(&loadTime.loggerObject, logger, sizeof(Logger));
+}
+
+void RestoreLoadTimeState() {
+    if (logFile && logFile != loadTime.logFile) fclose(logFile);
+#define RESTORE_PLAIN(name) name = loadTime.name;
+#define RESTORE_ARRAY(name) memcpy(&name, &loadTime.name, sizeof(name));
+#define RESTORE_ATOMIC(name) Store(name, loadTime.name);
+    PLAIN_STATE(RESTORE_PLAIN)
+    ARRAY_STATE(RESTORE_ARRAY)
+    ATOMIC_STATE(RESTORE_ATOMIC)
+#undef RESTORE_PLAIN
+#undef RESTORE_ARRAY
+#undef RESTORE_ATOMIC
+    memcpy((void*)modinfo, &loadTime.modInfoRecord, sizeof(ModInfo));
+    memcpy((void*)logger, &loadTime.loggerObject, sizeof(Logger));
+}
