@@ -5,12 +5,18 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST(NoLoader, LoadsAndStaysInert) {
-    char dir[] = "/tmp/dialglyphs-noloader-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(0, chdir(dir));
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dialglyphs-noloader-XXXXXX";
+    std::vector<char> dir(pattern.begin(), pattern.end());
+    dir.push_back(0);
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_EQ(0, chdir(dir.data()));
     void* plugin = dlopen(DIALGLYPHS_PLUGIN_PATH, RTLD_NOW);
     ASSERT_NE(plugin, nullptr) << dlerror();
     EXPECT_EQ(dlopen("libAML.so", RTLD_NOW | RTLD_NOLOAD), nullptr) << "no loader library here";
@@ -21,10 +27,10 @@ TEST(NoLoader, LoadsAndStaysInert) {
     ASSERT_NE(onModLoad, nullptr);
     onModLoad();
     // Nothing was written anywhere it could have guessed, such as the working directory.
-    DIR* listing = opendir(dir);
+    DIR* listing = opendir(dir.data());
     int entries = 0;
     while (dirent* entry = readdir(listing)) entries += strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..");
     closedir(listing);
     EXPECT_EQ(entries, 0);
-    rmdir(dir);
+    rmdir(dir.data());
 }
