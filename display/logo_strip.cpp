@@ -95,14 +95,15 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
 
     // Slots -N..N, left to right. When the ring cannot fill them all, only slots -5 up to
     // (count - 1) / 2 may draw, so that no station appears twice; the loop visits no others.
+    // Either way the slots visited lie within -5..5.
     int64_t N = SlotReach(off);
     if (N < 0) return;
-    int64_t first = -N, last = N;
-    if (count < 2 * N + 1) {
-        if (first < -5) first = -5;
-        if (last > (count - 1) / 2) last = (count - 1) / 2;
+    int first = -5, last = (count - 1) / 2;
+    if (count >= 2 * N + 1) {
+        first = (int)-N;
+        last = (int)N;
     }
-    for (int64_t i = first; i <= last; ++i) {
+    for (int i = first; i <= last; ++i) {
         float pos = off + (float)i;
         float dist = fabsf(pos);
         float t = Clamp01(dist);
@@ -110,7 +111,7 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
         float x = pos < 0.0f ? cx - xo : cx + xo;
         float a = 1.0f + (A - 1.0f) * t;
         if (dist > (float)Side) a = a * Clamp01((float)Side + 1.0f - dist);
-        int idx = (int)(((K + i) % count + count) % count);
+        int idx = ((K + i) % count + count) % count;
         float s = F * a;
         if (!(s > 0.0f)) continue;
         RwTexture** sprite = &logoTextures[ring[idx]];

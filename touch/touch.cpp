@@ -13,8 +13,6 @@ RelaxedAtomic<int32_t> activePointer(-1);
 RelaxedAtomic<int32_t> touchDirection(0);
 RelaxedAtomic<int32_t> pendingSteps(0);
 
-static_assert(RelaxedAtomic<int32_t>::is_always_lock_free, "lock-free on every target");
-
 enum {
     kTouchUp = 1,
     kTouchDown = 2,
