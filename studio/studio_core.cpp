@@ -81,10 +81,19 @@ void RunMoment(uint32_t now, bool render) {
 
 extern "C" {
 
-// Starts the game on a width x height screen with the radio on `station` and the station name
-// shown or not, loads the plug-in and initialises the HUD. Returns an empty text, or why the
-// plug-in could not be loaded.
-EMSCRIPTEN_KEEPALIVE const char* studio_start(int width, int height, int station, int nameShown, int mp3) {
+// The screen's pictures: the frame, and the backdrop behind the HUD, which the page may fill
+// with the pixels an earlier instance drew for the same size (drawing it takes a while, and
+// every change of settings is a new instance). Returns the backdrop's pixels.
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_screen(int width, int height) {
+    frame = Image(width, height);
+    backdrop = Image(width, height);
+    return backdrop.rgba.data();
+}
+
+// Starts the game on the screen of studio_screen with the radio on `station` and the station
+// name shown or not: draws the backdrop unless the page has filled it, loads the plug-in and
+// initialises the HUD. Returns an empty text, or why the plug-in could not be loaded.
+EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, int nameShown, int mp3) {
     text.clear();
     if (started) return text.assign("one start per instance").c_str();
     started = true;
@@ -102,12 +111,10 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int width, int height, int station
             WriteWholeFile(logoDir + "/" + kStationStems[row] + ".png", bytes, &error);
     }
 
-    frame = Image(width, height);
-    backdrop = Image(width, height);
-    DrawBackdrop(backdrop);
+    if (!backdropFilled) DrawBackdrop(backdrop);
     SimLoaderSetConfigDirectory(kConfigDirectory);
     SimLoaderSetFilesDirectory(kFilesDirectory);
-    SimGameSetScreen(width, height);
+    SimGameSetScreen(frame.width, frame.height);
     SimGameSetStation(station);
     SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
     SimGameSetMp3Available(mp3 != 0);

@@ -178,6 +178,21 @@ async function startCore(settingsBytes) {
   return core;
 }
 
+// Backdrops drawn by earlier instances, by screen size.
+const backdrops = new Map();
+
+// Starts the plug-in in a core on the current screen; returns why it did not load, or ''.
+function startGame(core, station, nameShown, mp3) {
+  const key = state.width + 'x' + state.height, size = state.width * state.height * 4;
+  const pointer = core._studio_screen(state.width, state.height);
+  const cached = backdrops.get(key);
+  if (cached) core.HEAPU8.set(cached, pointer);
+  const error = text(core, core._studio_start(cached ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
+  if (!cached) backdrops.set(key, core.HEAPU8.slice(pointer, pointer + size));
+  if (error) console.error('the plug-in did not load: ' + error);
+  return error;
+}
+
 function logText(core) {
   try { return new TextDecoder().decode(core.FS.readFile('/files/Dialglyphs.log')); } catch (e) { return ''; }
 }
@@ -188,8 +203,7 @@ async function restart(reason, options = {}) {
   const began = performance.now();
   const core = await startCore(currentFileBytes());
   if (generation !== startGeneration) return; // a later change won
-  const error = text(core, core._studio_start(state.width, state.height, state.station, state.nameShown ? 1 : 0, state.mp3 ? 1 : 0));
-  if (error) console.error('the plug-in did not load: ' + error);
+  startGame(core, state.station, state.nameShown, state.mp3);
   const read = readBack(core);
   if (state.fileBytes) {
     state.values = read;
@@ -658,8 +672,7 @@ async function still(ms) {
   state.height = screen.height;
   const lines = pairs.filter(([key]) => key !== 'screen').map(([key, value]) => key + '=' + value + '\n').join('');
   const core = await startCore(new TextEncoder().encode(lines));
-  const error = text(core, core._studio_start(state.width, state.height, 0, 0, 0));
-  if (error) console.error('the plug-in did not load: ' + error);
+  startGame(core, 0, false, false);
   resizeCanvas();
   core._studio_still(ms >>> 0);
   display(core);
@@ -700,4 +713,5 @@ window.studio = {
   timing,
   get game() { return game; },
   settingsFile: () => new TextDecoder().decode(currentFileBytes()),
+  backdrop: () => backdrops.get(state.width + 'x' + state.height),
 };
