@@ -210,7 +210,7 @@ TEST(PreviewRun, DefaultTimelineTellsTheWholeStory) {
     Image sheet = ReadFrame(work.Path("out/contact-sheet.png"));
     EXPECT_GT(sheet.width, 4 * 384);
     std::vector<std::string> names = Entries(work.Path("out"));
-    EXPECT_EQ(names.size(), 16u + 2u) << "sixteen frames, the sheet and the GIF, and no leftovers";
+    EXPECT_EQ(names.size(), 16u + 4u) << "sixteen frames, the two sheets, the GIF and the report, and no leftovers";
 }
 
 TEST(PreviewRun, GameTextShowsOnlyWhenThePluginLetsItThrough) {
@@ -314,8 +314,6 @@ TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
 
 TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     Workspace work;
-    work.MakePack("short", "mp3");
-    work.MakePack("fake", nullptr, "lips");
     WriteText(work.Path("plan.txt"), "0 name on\n# next\n100 jump\n");
     WriteText(work.Path("up.ini"), "Folder=../up\n");
     WriteText(work.Path("afile"), "");
@@ -325,9 +323,7 @@ TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     const BadCase cases[] = {
         {"--screen 1920", "--screen: '1920' is not WIDTHxHEIGHT"},
         {"--screen 10x10", "--screen: '10x10' is not WIDTHxHEIGHT"},
-        {"--logos short", "short/mp3.png: cannot read: No such file or directory"},
-        {"--logos fake", "fake/lips.png: not a PNG image"},
-        {"--logos nowhere", "nowhere/head.png: cannot read"},
+        {"--logos nowhere", "nowhere: cannot read: No such file or directory"},
         {"--timeline plan.txt", "plan.txt:3: unknown word 'jump'"},
         {"--timeline missing.txt", "missing.txt: cannot read: No such file or directory"},
         {"--settings missing.ini", "missing.ini: cannot read: No such file or directory"},

@@ -160,7 +160,8 @@ std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::v
             continue;
         }
         if (facts.format != LogoFormat::kPng) {
-            std::string what = facts.format == LogoFormat::kOther ? facts.problem : std::string(FormatName(facts.format)) + " (" + SizeText(facts) + ")";
+            std::string what = facts.format == LogoFormat::kOther ? facts.problem : FormatName(facts.format);
+            if (facts.width && facts.height) what += " (" + SizeText(facts) + ")";
             say(ReportKind::kEmpty, wanted, what + " named .png: the game reads only PNG images, so " + slot +
                                                 " stays empty; convert it to PNG");
             continue;
