@@ -349,11 +349,16 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     EXPECT_EQ(At(frame, 1145, 108), Expected(backdrop, 1, 89, 1145, 108));
 }
 
-TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
-    Workspace work;
+// A short story with the test pack: the name shows on Head Radio for 400 ms.
+Workspace::Result RunShortStory(const Workspace& work, const std::string& arguments) {
     work.MakePack("pack");
     WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
-    Workspace::Result run = work.Run("--logos pack --timeline plan.txt --frames 200 --out out");
+    return work.Run("--logos pack --timeline plan.txt --out out " + arguments);
+}
+
+TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
+    Workspace work;
+    Workspace::Result run = RunShortStory(work, "--frames 200");
     ASSERT_EQ(run.status, 0) << run.err;
     Image sheet = ReadFrame(work.Path("out/stations-sheet.png"));
     // Thumbnails of 384 x 216 in rows of four, 14 px apart below a 34 px title, each with 40 px of
@@ -402,9 +407,7 @@ TEST(PreviewRun, OutputsOfEarlierRunsGoAndInterruptedRunsLeaveNothing) {
 
 TEST(PreviewRun, TallScreensGetSheetsAndGifsOfASaneSize) {
     Workspace work;
-    work.MakePack("pack");
-    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
-    Workspace::Result run = work.Run("--logos pack --screen 64x8192 --timeline plan.txt --out out");
+    Workspace::Result run = RunShortStory(work, "--screen 64x8192");
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* name : {"out/contact-sheet.png", "out/stations-sheet.png"}) {
         Image sheet = ReadFrame(work.Path(name));
