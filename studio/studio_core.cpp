@@ -5,7 +5,8 @@
 // the game's side. A change of settings is a new instance, as the plug-in reads them only once.
 //
 //   /config/net.qx.dialglyphs.ini  the settings file (written by the page; none: the defaults)
-//   /logos/<stem>.png              the logo pack, laid out at start as texdb/<Folder>/ of the game
+//   /logos/                        the logo pack: every file, laid out at start in texdb/<Folder>/
+//                                  of the game under its own name, as the preview lays packs out
 //   /game                          the game's working directory; /files the loader's files folder
 #include <emscripten/emscripten.h>
 #include <stdio.h>
@@ -23,6 +24,7 @@
 #include "preview/story.h"
 #include "preview/timeline.h"
 #include "render/renderer.h"
+#include "report/report.h"
 #include "settings/settings.h"
 
 namespace {
@@ -37,7 +39,7 @@ Image frame, backdrop;
 PreviewSettings layout; // where the story's taps land, read from the settings file
 Timeline story;
 std::unique_ptr<StoryPlayer> player;
-std::string narration, taken, text;
+std::string narration, taken, text, reportText;
 bool started = false;
 
 // Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
@@ -101,15 +103,27 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     MakeDirectories(kFilesDirectory);
     MakeDirectories(kGameDirectory);
 
-    std::string settingsText, error;
-    if (ReadWholeFile(kSettingsPath, &settingsText, &error)) ParsePreviewSettings(settingsText, &layout);
-    std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
-    MakeDirectories(logoDir);
-    for (int row = 0; row < 11; ++row) {
-        std::string bytes;
-        if (ReadWholeFile(std::string(kLogoPack) + "/" + kStationStems[row] + ".png", &bytes, &error))
-            WriteWholeFile(logoDir + "/" + kStationStems[row] + ".png", bytes, &error);
+    // What the plug-in will make of the settings and the logos, read before it starts (the
+    // report leaves the plug-in's settings as it found them).
+    std::string settingsBytes, error;
+    ReadWholeFile(kSettingsPath, &settingsBytes, &error); // none: the plug-in writes its defaults
+    ReadSettings read;
+    std::vector<ReportLine> report =
+        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.width, frame.height, &read);
+    layout = PreviewSettingsFrom(read);
+    std::vector<PackFile> pack;
+    std::vector<std::string> unreadable;
+    ReadFolderFiles(kLogoPack, &pack, &unreadable, &error);
+    std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
+    report.insert(report.end(), logoReport.begin(), logoReport.end());
+    if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
+        std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
+        MakeDirectories(logoDir);
+        for (const PackFile& file : pack) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
+    } else {
+        report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }
+    reportText = ReportText(report);
 
     if (!backdropFilled) DrawBackdrop(backdrop);
     SimLoaderSetConfigDirectory(kConfigDirectory);
@@ -141,7 +155,8 @@ EMSCRIPTEN_KEEPALIVE void studio_frame(uint32_t now, int render) { RunMoment(now
 EMSCRIPTEN_KEEPALIVE void studio_still(uint32_t ms) {
     studio_play_story();
     Options defaults;
-    StoryPlan plan = PlanStory(story, {ms}, defaults.fps, defaults.gifStepMs);
+    const std::vector<uint32_t> frames = {ms};
+    StoryPlan plan = PlanStory(story, StoryEnd(story, frames), frames, {}, defaults.fps, defaults.gifStepMs);
     for (uint32_t now : plan.moments) {
         if (now > ms) break;
         RunMoment(now, now == ms);
@@ -154,6 +169,9 @@ EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
     drawingMs = 0.0;
     return ms;
 }
+
+// The settings and logo-pack report of this start: "FILE:LINE: KIND: MESSAGE" lines.
+EMSCRIPTEN_KEEPALIVE const char* studio_report() { return reportText.c_str(); }
 
 // What the story's narration said since the last call.
 EMSCRIPTEN_KEEPALIVE const char* studio_take_narration() {

@@ -51,9 +51,8 @@ const state = {
   width: 1920, height: 1080,
   station: 0, nameShown: true, mp3: false,
   paused: false,
-  logos: {},           // stem -> bytes
+  logos: {},           // file name -> bytes: the logo pack, every file of it
   placeholders: {},
-  logoNotes: [],
 };
 
 let wasmModule = null;  // compiled once; every start is a fresh instance of it
@@ -174,7 +173,7 @@ async function startCore(settingsBytes) {
   core.FS.mkdir('/config');
   if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
   core.FS.mkdir('/logos');
-  for (const stem of Object.keys(state.logos)) core.FS.writeFile('/logos/' + stem + '.png', state.logos[stem]);
+  for (const name of Object.keys(state.logos)) core.FS.writeFile('/logos/' + name, state.logos[name]);
   return core;
 }
 
@@ -450,49 +449,37 @@ function decodeForView(bytes) {
 
 // ---- The report -------------------------------------------------------------------------------------
 
+// The settings and logo-pack report of this start, the preview's own: the settings file's lines
+// beside the file, the logos' in the logo pack's panel.
 function showReport(core) {
-  const lines = [];
-  if (!core._studio_hooks_installed()) lines.push('The plug-in installed no hooks: it draws nothing. With Debug=1 its log says why.');
-  for (const note of state.logoNotes) lines.push(note);
-  $('report').textContent = lines.length ? lines.join('\n') : 'The settings report appears here.';
+  const lines = text(core, core._studio_report()).split('\n').filter(Boolean);
+  if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
+  const settings = [], logos = [];
+  for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
+  fillReport($('report'), settings);
+  fillReport($('logo-messages'), logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders));
+}
+
+function fillReport(list, lines) {
+  list.textContent = '';
+  for (const line of lines) {
+    const item = document.createElement('li');
+    const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
+    item.className = kind ? kind[1] : '';
+    item.textContent = line;
+    list.append(item);
+  }
 }
 
 // ---- Logos --------------------------------------------------------------------------------------------
 
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-
+// A logo pack: every file goes where the plug-in looks, under its own name, so a missing,
+// misnamed or broken logo leaves its slot empty as on the phone; the report says which.
 async function usePack(files) {
-  const logos = {}, notes = [];
-  for (const file of files) {
-    const name = file.name;
-    const stem = name.replace(/\.png$/, '');
-    if (!STEMS.includes(stem) || !name.endsWith('.png')) {
-      const near = STEMS.find((s) => s + '.png' === name.toLowerCase());
-      notes.push(near ? `${name}: the phone looks for ${near}.png, in lower case; this file is not used`
-                      : `${name}: not a logo of the pack (head.png … mp3.png); not used`);
-      continue;
-    }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (bytes.length < 8 || PNG_SIGNATURE.some((b, i) => bytes[i] !== b))
-      notes.push(`${name}: not a PNG image; the ${STATION_NAMES[STEMS.indexOf(stem)]} slot stays empty, as on the phone`);
-    logos[stem] = bytes;
-  }
-  for (const stem of STEMS)
-    if (!logos[stem]) notes.push(`${stem}.png: missing; the ${STATION_NAMES[STEMS.indexOf(stem)]} slot stays empty`);
+  const logos = {};
+  for (const file of files) logos[file.name] = new Uint8Array(await file.arrayBuffer());
   state.logos = logos;
-  state.logoNotes = notes;
-  showLogoNotes();
   scheduleRestart('logo pack');
-}
-
-function showLogoNotes() {
-  const list = $('logo-messages');
-  list.textContent = '';
-  for (const note of state.logoNotes) {
-    const item = document.createElement('li');
-    item.textContent = note;
-    list.append(item);
-  }
 }
 
 async function filesOfDrop(items) {
@@ -622,9 +609,7 @@ function wire() {
   $('open-logos').addEventListener('change', takePack);
   $('open-logo-folder').addEventListener('change', takePack);
   $('placeholders').addEventListener('click', () => {
-    state.logos = {...state.placeholders};
-    state.logoNotes = [];
-    showLogoNotes();
+    state.logos = state.placeholders;
     scheduleRestart('placeholder logos');
   });
   const drop = $('logo-drop');
@@ -644,9 +629,9 @@ function wire() {
 async function loadPlaceholders() {
   await Promise.all(STEMS.map(async (stem) => {
     const response = await fetch('logos/' + stem + '.png');
-    if (response.ok) state.placeholders[stem] = new Uint8Array(await response.arrayBuffer());
+    if (response.ok) state.placeholders[stem + '.png'] = new Uint8Array(await response.arrayBuffer());
   }));
-  state.logos = {...state.placeholders};
+  state.logos = state.placeholders;
 }
 
 // The defaults: the plug-in's default file and, for what that file does not hold, the values the

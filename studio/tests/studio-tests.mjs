@@ -258,8 +258,8 @@ const tests = {
     await page.setInputFiles('#open-logos', pack);
     await restarted(page, generation);
     await page.waitForTimeout(500);
-    const messages = await page.evaluate(() => document.getElementById('logo-messages').textContent);
-    check(/jah\.png: not a PNG image/.test(messages), 'no message for jah.png: ' + messages);
+    const messages = await page.evaluate(() => [...document.querySelectorAll('#logo-messages li')].map((li) => li.textContent).join('\n'));
+    check(/^jah\.png: empty: .*stays empty/m.test(messages), 'no message for jah.png: ' + messages);
     const log = await logText(page);
     check(/^\/files\/texdb\/radio\/jah\.png: (0|0x0|\(nil\))$/m.test(log), 'the log does not show a null texture for jah:\n' + log);
     check(/^texdb\/radio\/dcfm\.png: 0x[0-9a-f]+$/m.test(log), 'the other logos did not load:\n' + log);

@@ -5,21 +5,28 @@
 #include "game/sim_game.h"
 #include "render/text.h"
 
-StoryPlan PlanStory(const Timeline& timeline, const std::vector<uint32_t>& frameTimes, int fps, int gifStepMs) {
+uint32_t StoryEnd(const Timeline& timeline, const std::vector<uint32_t>& frameTimes) {
+    uint32_t end = timeline.end;
+    for (uint32_t time : frameTimes) end = std::max(end, time);
+    return end;
+}
+
+StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<uint32_t>& frameTimes,
+                    const std::vector<uint32_t>& extraMoments, int fps, int gifStepMs) {
     StoryPlan plan;
-    plan.end = timeline.end;
-    for (uint32_t time : frameTimes) plan.end = std::max(plan.end, time);
+    uint32_t last = timeline.events.empty() ? end : std::max(end, timeline.events.back().time);
     for (uint64_t k = 0;; ++k) {
         uint64_t t = k * 1000 / (uint64_t)fps;
-        if (t > plan.end) break;
+        if (t > last) break;
         plan.moments.push_back((uint32_t)t);
     }
     for (const TimelineEvent& event : timeline.events) {
         plan.moments.push_back(event.time);
         if (event.kind == EventKind::kTap) plan.moments.push_back(event.time + kTapHoldMs);
     }
-    for (uint32_t t = 0; t <= plan.end; t += (uint32_t)gifStepMs) plan.gifTimes.push_back(t);
+    for (uint32_t t = 0; t <= end; t += (uint32_t)gifStepMs) plan.gifTimes.push_back(t);
     plan.moments.insert(plan.moments.end(), frameTimes.begin(), frameTimes.end());
+    plan.moments.insert(plan.moments.end(), extraMoments.begin(), extraMoments.end());
     plan.moments.insert(plan.moments.end(), plan.gifTimes.begin(), plan.gifTimes.end());
     std::sort(plan.moments.begin(), plan.moments.end());
     plan.moments.erase(std::unique(plan.moments.begin(), plan.moments.end()), plan.moments.end());
@@ -43,26 +50,32 @@ void StoryPlayer::BeforeFrame(uint32_t now) {
     }
     for (; nextEvent_ < timeline_.events.size() && timeline_.events[nextEvent_].time <= now; ++nextEvent_) {
         const TimelineEvent& event = timeline_.events[nextEvent_];
-        lastEvent_ = event.words;
-        lastEventTime_ = event.time;
+        const bool told = event.line > 0; // the tour's own events are not told
+        auto say = [&](const std::string& text) {
+            if (told) say_(event.time, event.words + ": " + text);
+        };
+        if (told) {
+            lastEvent_ = event.words;
+            lastEventTime_ = event.time;
+        }
         switch (event.kind) {
         case EventKind::kStation:
             SimGameSetStation(event.value);
-            say_(event.time, event.words + ": the radio plays " + StoryStationName(event.value));
+            say("the radio plays " + StoryStationName(event.value));
             break;
         case EventKind::kNameOn:
             SimGameSetNameMode(kSimNameStation);
-            say_(event.time, event.words + ": the game shows the station's name each frame");
+            say("the game shows the station's name each frame");
             break;
         case EventKind::kNameOff:
             SimGameSetNameMode(kSimNameSilent);
-            say_(event.time, event.words + ": the game stops showing the name");
+            say("the game stops showing the name");
             break;
         case EventKind::kMp3On:
         case EventKind::kMp3Off:
             SimGameSetMp3Available(event.kind == EventKind::kMp3On);
-            say_(event.time, event.words + ": the game reports the MP3 station as " +
-                                 (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
+            say(std::string("the game reports the MP3 station as ") +
+                (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
             break;
         case EventKind::kButton:
             SimGameSetOwnButtonPressed(true);

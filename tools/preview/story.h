@@ -12,19 +12,24 @@
 #include "preview/preview_settings.h"
 #include "preview/timeline.h"
 
-// The moments a run simulates: a game frame every 1000/fps ms up to the end, every event and the
-// lift of every tap's finger, every rendered frame and every GIF frame (gifStepMs apart). The
-// plug-in's state depends on when frames run, so the same plan gives the same pictures.
+// Where a run ends: the later of the timeline's end and the last frame rendered.
+uint32_t StoryEnd(const Timeline& timeline, const std::vector<uint32_t>& frameTimes);
+
+// The moments a run simulates: a game frame every 1000/fps ms up to the end (or the last event,
+// when events follow the end), every event and the lift of every tap's finger, every rendered
+// frame, every GIF frame (gifStepMs apart, up to the end) and the extra moments. The plug-in's
+// state depends on when frames run, so the same plan gives the same pictures.
 struct StoryPlan {
-    uint32_t end = 0; // the later of the timeline's end and the last rendered frame
     std::vector<uint32_t> moments;
     std::vector<uint32_t> gifTimes;
 };
-StoryPlan PlanStory(const Timeline& timeline, const std::vector<uint32_t>& frameTimes, int fps, int gifStepMs);
+StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<uint32_t>& frameTimes,
+                    const std::vector<uint32_t>& extraMoments, int fps, int gifStepMs);
 
 // Plays the timeline's events on the substitute game. Each moment: BeforeFrame(now), the game's
 // frame (SimGameRunFrame), AfterFrame(now). Events due by now happen in BeforeFrame, fingers
-// lifting first; what they did is told through say once the frame has run.
+// lifting first; what they did is told through say once the frame has run. Events of no line
+// (the station tour's) are played but not told.
 class StoryPlayer {
 public:
     typedef std::function<void(uint32_t time, const std::string& text)> Narrator;
