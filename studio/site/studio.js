@@ -199,7 +199,8 @@ function logText(core) {
 // Restarts the game with the current settings and logos, keeping the game's side as it is.
 async function restart(reason, options = {}) {
   const generation = ++startGeneration;
-  const began = performance.now();
+  const began = state.changedAt !== undefined ? state.changedAt : performance.now();
+  state.changedAt = undefined;
   const core = await startCore(currentFileBytes());
   if (generation !== startGeneration) return; // a later change won
   startGame(core, state.station, state.nameShown, state.mp3);
@@ -259,7 +260,7 @@ function runFrame(time) {
   timing.displayMs += shown - ran;
   if (game.firstPicture) {
     game.firstPicture = false;
-    timing.pictureMs = shown - game.began;
+    if (game.reason !== 'start') timing.pictureMs = shown - game.began;
     canvas.dataset.started = String(startGeneration);
   }
   afterFrame(core);
@@ -276,12 +277,17 @@ function afterFrame(core) {
     try { size = core.FS.stat('/files/Dialglyphs.log').size; } catch (e) { size = 0; }
     if (size !== game.logLength) {
       game.logLength = size;
-      $('log').textContent = logText(core);
+      const log = $('log');
+      log.textContent = logText(core);
+      log.scrollTop = log.scrollHeight;
     }
   }
   if (game.story) {
     const said = text(core, core._studio_take_narration());
-    if (said) $('story').textContent += said;
+    if (said) {
+      $('story').textContent += said;
+      $('story').scrollTop = $('story').scrollHeight;
+    }
   }
 }
 
@@ -313,7 +319,7 @@ function showStatus() {
   const t = timing.last;
   $('status').textContent = `${timing.fps.toFixed(0)} fps · a frame: plug-in and game ${t.pluginMs.toFixed(2)} ms, ` +
     `drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
-    (timing.pictureMs !== null ? ` · last change to new picture ${timing.pictureMs.toFixed(0)} ms` : '') +
+    (timing.pictureMs !== null ? ` · a change to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
     (state.paused ? ' · paused' : '');
 }
 
@@ -422,7 +428,7 @@ function showFile() {
 let restartTimer = null;
 function scheduleRestart(reason) {
   clearTimeout(restartTimer);
-  game && (game.began = performance.now());
+  state.changedAt = performance.now(); // the picture's time counts from the change itself
   restartTimer = setTimeout(() => restart(reason), 0);
 }
 

@@ -286,8 +286,10 @@ const tests = {
   },
 };
 
+// The README's picture: the strip after a tap, the file, the report and the log.
 async function takeScreenshot() {
-  const page = await openPage('index.html#Time=0&Debug=1&Side=2&screen=1920x1080');
+  const page = await openPage('index.html#Time=0&Debug=1&HideText=0&screen=1920x1080');
+  await page.setViewportSize({width: 1600, height: 1180});
   await page.waitForTimeout(400);
   await clickGame(page, 960 + 185, 108);
   await page.waitForTimeout(900);
