@@ -211,9 +211,14 @@ async function restart(reason, options = {}) {
   }
   writeFragment();
   if (options.story) core._studio_play_story();
-  game = {core, time: 0, lastReal: null, logLength: -1, began, reason, firstPicture: true,
-          story: !!options.story, storyText: ''};
-  $('story').textContent = options.story ? '' : $('story').textContent;
+  // Paused, the new start is played up to the moment on the screen, so that moment shows with
+  // the new settings; running, it starts from the beginning, fading in afresh.
+  const resumeAt = state.paused && game && !options.story ? game.time : 0;
+  for (let t = 0; t < resumeAt; t += FRAME_MS) core._studio_frame(t >>> 0, 0);
+  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true,
+          story: !!options.story};
+  $('log').textContent = '';
+  if (options.story) $('story').textContent = '';
   showReport(core);
   resizeCanvas();
 }
@@ -272,15 +277,14 @@ function afterFrame(core) {
     state.station = station;
     $('station').value = String(station);
   }
-  if (state.values.Debug !== '0') {
-    let size = 0;
-    try { size = core.FS.stat('/files/Dialglyphs.log').size; } catch (e) { size = 0; }
-    if (size !== game.logLength) {
-      game.logLength = size;
-      const log = $('log');
-      log.textContent = logText(core);
-      log.scrollTop = log.scrollHeight;
-    }
+  // The log as the plug-in writes it (it flushes every line); none with Debug=0.
+  let size = 0;
+  try { size = core.FS.stat('/files/Dialglyphs.log').size; } catch (e) { size = 0; }
+  if (size !== game.logLength) {
+    game.logLength = size;
+    const log = $('log');
+    log.textContent = logText(core);
+    log.scrollTop = log.scrollHeight;
   }
   if (game.story) {
     const said = text(core, core._studio_take_narration());
