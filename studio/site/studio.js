@@ -39,7 +39,7 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d', {willReadFrequently: false});
 const params = new URLSearchParams(location.search);
-const stillMs = params.has('still') ? Number(params.get('still')) : null;
+const stillMs = params.has('still') ? params.get('still') : null; // the text of MS
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -657,8 +657,10 @@ async function loadDefaults() {
   }
 }
 
-async function still(ms) {
+async function still(msText) {
   document.body.classList.add('still');
+  if (!/^\d{1,7}$/.test(msText)) throw new Error('still=' + msText + ' is not a game time in whole milliseconds');
+  const ms = Number(msText);
   const pairs = readFragment();
   const screenPair = pairs.find(([key]) => key === 'screen');
   const screen = screenPair ? parseScreen(screenPair[1]) : {width: 1920, height: 1080};
@@ -669,7 +671,7 @@ async function still(ms) {
   const core = await startCore(new TextEncoder().encode(lines));
   startGame(core, 0, false, false);
   resizeCanvas();
-  core._studio_still(ms >>> 0);
+  core._studio_still(ms);
   display(core);
   canvas.dataset.frame = String(ms);
   $('status').textContent = `the preview's story at ${ms} ms`;
