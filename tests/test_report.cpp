@@ -184,12 +184,13 @@ std::string Png(int width, int height, int channels) {
     return png;
 }
 
-void Append(void* context, void* data, int size) { ((std::string*)context)->append((const char*)data, (size_t)size); }
-
+// The start of a baseline JPEG as a camera or an editor writes it: the start marker, a JFIF
+// segment and the frame header with the size (stb's JPEG writer trips the sanitizers).
 std::string Jpeg(int width, int height) {
-    std::vector<unsigned char> pixels((size_t)width * height * 3, 120);
-    std::string jpeg;
-    stbi_write_jpg_to_func(Append, &jpeg, width, height, 3, pixels.data(), 80);
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xFF\xC0\x00\x11\x08", 5);
+    jpeg += {(char)(height >> 8), (char)height, (char)(width >> 8), (char)width};
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
     return jpeg;
 }
 
