@@ -71,6 +71,9 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         {"Time=1e3\nTouch=yes\n",
          {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
         {"Folder=my logos\n", {"f.ini:1: warning: Folder=my: the name ends at the space, ' logos' is dropped\n"}},
+        {"Folder=m\xC3\xBAsica \xC3\xA9\n",
+         {"f.ini:1: warning: Folder=m\\xC3\\xBAsica: the name ends at the space, ' \\xC3\\xA9' is dropped\n",
+          "f.ini:1: value: Folder=m\\xC3\\xBAsica\n"}},
         {"Folder=" + std::string(100, 'a') + "\n",
          {"f.ini:1: warning: Folder is cut to its first 63 bytes: " + std::string(63, 'a') + "\n"}},
     };
