@@ -94,7 +94,7 @@ void GifSize(const Options& options, int* width, int* height) {
     }
 }
 
-// "3 warnings, 2 lines that change nothing, 1 empty logo slot", or "no problems".
+// "3 warnings, 2 lines that change nothing, 1 empty logo slot".
 std::string ReportSummary(const std::vector<ReportLine>& report) {
     int warnings = 0, ignored = 0, empty = 0;
     for (const ReportLine& line : report) {
@@ -300,7 +300,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
                 SimGameSetMp3Available(event.kind == EventKind::kMp3On);
                 if (told)
                     Say(now, event.words + ": the game reports the MP3 station as " +
-                             (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
+                                 (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
                 break;
             case EventKind::kButton:
                 SimGameSetOwnButtonPressed(true);
