@@ -361,11 +361,14 @@ TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
     Workspace::Result run = RunShortStory(work, "--frames 200");
     ASSERT_EQ(run.status, 0) << run.err;
     Image sheet = ReadFrame(work.Path("out/stations-sheet.png"));
-    // Thumbnails of 384 x 216 in rows of four, 14 px apart below a 34 px title, each with 40 px of
-    // labels; the centre logo's middle is at 960, 108 of the screen, a fifth of that in them.
+    // The strip alone: x 480 to 1440 and y 0 to 246 of the screen (the strip at rest, 866.6 px wide,
+    // and a quarter of the centre logo's 183.6 px around it), scaled by 0.4 to 384 x 98, in rows
+    // of four, 14 px apart below a 34 px title, each with 40 px of labels. The centre logo's middle,
+    // 960, 108 on the screen, is at 192, 43 in them.
     const int order[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9};
+    EXPECT_EQ(sheet.height, 34 + 3 * (98 + 40 + 14) + 14);
     for (int i = 0; i < 11; ++i) {
-        int x = 14 + (i % 4) * (384 + 14) + 192, y = 34 + (i / 4) * (216 + 40 + 14) + 21;
+        int x = 14 + (i % 4) * (384 + 14) + 192, y = 34 + (i / 4) * (98 + 40 + 14) + 43;
         uint8_t rgb[3];
         StationColour(order[i], rgb);
         EXPECT_EQ(At(sheet, x, y), (std::vector<int>{rgb[0], rgb[1], rgb[2]})) << kStems[order[i]];

@@ -71,6 +71,9 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         {"Time=1e3\nTouch=yes\n",
          {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
         {"Folder=my logos\n", {"f.ini:1: warning: Folder=my: the name ends at the space, ' logos' is dropped\n"}},
+        {"Folder=m\xC3\xBAsica \xC3\xA9\n",
+         {"f.ini:1: warning: Folder=m\\xC3\\xBAsica: the name ends at the space, ' \\xC3\\xA9' is dropped\n",
+          "f.ini:1: value: Folder=m\\xC3\\xBAsica\n"}},
         {"Folder=" + std::string(100, 'a') + "\n",
          {"f.ini:1: warning: Folder is cut to its first 63 bytes: " + std::string(63, 'a') + "\n"}},
     };
@@ -184,12 +187,13 @@ std::string Png(int width, int height, int channels) {
     return png;
 }
 
-void Append(void* context, void* data, int size) { ((std::string*)context)->append((const char*)data, (size_t)size); }
-
+// The start of a baseline JPEG as a camera or an editor writes it: the start marker, a JFIF
+// segment and the frame header with the size (stb's JPEG writer trips the sanitizers).
 std::string Jpeg(int width, int height) {
-    std::vector<unsigned char> pixels((size_t)width * height * 3, 120);
-    std::string jpeg;
-    stbi_write_jpg_to_func(Append, &jpeg, width, height, 3, pixels.data(), 80);
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xFF\xC0\x00\x11\x08", 5);
+    jpeg += {(char)(height >> 8), (char)height, (char)(width >> 8), (char)width};
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
     return jpeg;
 }
 

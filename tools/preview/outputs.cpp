@@ -72,10 +72,9 @@ bool PartialName(const std::string& name, std::string* output, long* pid) {
 
 volatile sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int signal) {
-    interrupted = 1;
-    ::signal(signal, SIG_DFL);
-}
+// The handler stays: a signal often comes twice (timeout(1) sends it to the process and to its
+// group), and the run stops within a frame anyway.
+void OnInterrupt(int) { interrupted = 1; }
 
 } // namespace
 

@@ -35,7 +35,7 @@ private:
 bool IsPreviewOutput(const std::string& name);
 
 // Ctrl-C, a hang-up or a termination request: noted, so that the run stops at its next step and
-// removes what it made; a second one ends the process at once.
+// removes what it made.
 void CatchInterrupts();
 bool Interrupted();
 

@@ -10,6 +10,7 @@ PreviewSettings PreviewSettingsFrom(const ReadSettings& read) {
     settings.y = read.y;
     settings.gap = read.gap;
     settings.sideScale = read.sideScale;
+    settings.side = read.side;
     settings.folder = read.folder;
     settings.folderLine = read.folderLine;
     return settings;
@@ -47,4 +48,17 @@ TapPoints TapPositions(const PreviewSettings& settings, int screenWidth, int scr
     float cy = L * 0.5f + sh * settings.y;
     float D1 = (L * 0.5f + G) + S * 0.5f;
     return {(int)lroundf(cx), (int)lroundf(cx - D1), (int)lroundf(cx + D1), (int)lroundf(cy)};
+}
+
+ScreenArea StripArea(const PreviewSettings& settings, int screenWidth, int screenHeight) {
+    float sw = (float)screenWidth, sh = (float)screenHeight;
+    float L = settings.size * sh;
+    float S = L * settings.sideScale, G = L * settings.gap;
+    float halfWidth = settings.side < 1 ? L * 0.5f : L * 0.5f + (float)settings.side * (S + G);
+    float cx = sw * 0.5f, cy = L * 0.5f + sh * settings.y, margin = L * 0.25f;
+    auto clamp = [](float v, float high) { return v < 0.0f ? 0.0f : v > high ? high : v; };
+    int left = (int)floorf(clamp(cx - halfWidth - margin, sw)), right = (int)ceilf(clamp(cx + halfWidth + margin, sw));
+    int top = (int)floorf(clamp(cy - L * 0.5f - margin, sh)), bottom = (int)ceilf(clamp(cy + L * 0.5f + margin, sh));
+    if (!(L > 0.0f) || right - left < 16 || bottom - top < 16) return {0, 0, screenWidth, screenHeight};
+    return {left, top, right - left, bottom - top};
 }

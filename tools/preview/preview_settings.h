@@ -12,6 +12,7 @@ struct PreviewSettings {
     float y = 0.015f;
     float gap = 0.08f;
     float sideScale = 0.85f;
+    int side = 2;
     std::string folder = "radio";
     int folderLine = 0; // the line that set folder; 0 when it is the default
 };
@@ -29,3 +30,10 @@ struct TapPoints {
     int centreX, leftX, rightX, y;
 };
 TapPoints TapPositions(const PreviewSettings& settings, int screenWidth, int screenHeight);
+
+// The part of the screen the strip at rest takes, with a quarter of the centre logo's size
+// around it, clipped to the screen; the whole screen when that leaves too little to show.
+struct ScreenArea {
+    int x, y, width, height;
+};
+ScreenArea StripArea(const PreviewSettings& settings, int screenWidth, int screenHeight);

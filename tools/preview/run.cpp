@@ -91,7 +91,7 @@ void GifSize(const Options& options, int* width, int* height) {
     }
 }
 
-// "3 warnings, 2 lines that change nothing, 1 empty logo slot", or "no problems".
+// "3 warnings, 2 lines that change nothing, 1 empty logo slot".
 std::string ReportSummary(const std::vector<ReportLine>& report) {
     int warnings = 0, ignored = 0, empty = 0;
     for (const ReportLine& line : report) {
@@ -220,6 +220,10 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     std::vector<SheetFrame> sheet, stationsSheet;
     int thumbWidth, thumbHeight;
     ThumbnailSize(options.width, options.height, &thumbWidth, &thumbHeight);
+    // The stations sheet shows the strip alone, larger.
+    const ScreenArea stripArea = StripArea(settings, options.width, options.height);
+    int stripThumbWidth, stripThumbHeight;
+    ThumbnailSize(stripArea.width, stripArea.height, &stripThumbWidth, &stripThumbHeight);
     size_t nextFrame = 0, nextGif = 0, nextStop = 0;
     std::string log;
     bool logTaken = false;
@@ -258,8 +262,10 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             ++nextFrame;
         }
         if (tourStop) {
+            Image strip(stripArea.width, stripArea.height);
+            BlitImage(strip, frame, -stripArea.x, -stripArea.y);
             SheetFrame entry;
-            entry.thumbnail = ScaleImage(frame, thumbWidth, thumbHeight);
+            entry.thumbnail = ScaleImage(strip, stripThumbWidth, stripThumbHeight);
             int row = stops[nextStop].row;
             entry.time = kStationStems[row];
             entry.caption = "row " + std::to_string(row) + (CentreDrawn(options.width) ? "" : ": nothing in the centre");

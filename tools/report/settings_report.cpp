@@ -123,26 +123,6 @@ int32_t IntOf(const State& state, int i) {
     return value;
 }
 
-// The shortest text that reads back as the same float.
-std::string FloatText(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        snprintf(text, sizeof(text), "%.*g", digits, (double)value);
-        if (strtof(text, nullptr) == value) break;
-    }
-    return text;
-}
-
-std::string ValueText(const State& state, int i) {
-    switch (kSettings[i].type) {
-    case Type::kFloat: return FloatText(FloatOf(state, i));
-    case Type::kInt: return std::to_string(IntOf(state, i));
-    case Type::kBool: return state.bytes[i][0] ? "1" : "0";
-    case Type::kText: return (const char*)state.bytes[i];
-    }
-    return "";
-}
-
 // Shows bytes a person can read: printable ASCII as it is, the rest as \xNN.
 std::string Shown(const std::string& bytes, size_t limit = 60) {
     std::string text;
@@ -158,6 +138,26 @@ std::string Shown(const std::string& bytes, size_t limit = 60) {
     }
     if (bytes.size() > limit) text += "...";
     return text;
+}
+
+// The shortest text that reads back as the same float.
+std::string FloatText(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        snprintf(text, sizeof(text), "%.*g", digits, (double)value);
+        if (strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string ValueText(const State& state, int i) {
+    switch (kSettings[i].type) {
+    case Type::kFloat: return FloatText(FloatOf(state, i));
+    case Type::kInt: return std::to_string(IntOf(state, i));
+    case Type::kBool: return state.bytes[i][0] ? "1" : "0";
+    case Type::kText: return Shown((const char*)state.bytes[i], 64);
+    }
+    return "";
 }
 
 std::string WithoutLineEnd(std::string text) {
@@ -241,12 +241,14 @@ struct Reader {
             std::string rawValue = text.substr(text.find('=') + 1);
             std::string value = ValueText(state, setting);
             if (s.type == Type::kText) {
-                // A ';' starts a comment, also after spaces; a space alone ends the name early.
-                std::string dropped = rawValue.substr(value.size());
+                // The folder's bytes are the start of the value's; what follows them was dropped. A
+                // ';' starts a comment, also after spaces; a space alone ends the name early.
+                const size_t kept = strlen((const char*)state.bytes[setting]);
+                std::string dropped = rawValue.substr(kept);
                 bool comment = Trimmed(dropped).empty() || Trimmed(dropped)[0] == ';';
-                if (value.size() < rawValue.size() && (value.size() == 63 || !comment)) {
-                    char next = rawValue[value.size()];
-                    if (value.size() == 63)
+                if (!dropped.empty() && (kept == 63 || !comment)) {
+                    char next = dropped[0];
+                    if (kept == 63)
                         Say(ReportKind::kWarning, line, std::string(s.key) + " is cut to its first 63 bytes: " + value);
                     else
                         Say(ReportKind::kWarning, line, std::string(s.key) + "=" + value + ": the name ends at the " +
