@@ -591,6 +591,7 @@ function wire() {
   file.addEventListener('dragover', (e) => e.preventDefault());
   file.addEventListener('drop', (e) => {
     e.preventDefault();
+    e.stopPropagation();
     if (e.dataTransfer.files.length) takeFile(e.dataTransfer.files[0]);
   });
   $('open-settings').addEventListener('change', (e) => { if (e.target.files.length) takeFile(e.target.files[0]); e.target.value = ''; });
@@ -627,9 +628,21 @@ function wire() {
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));
   drop.addEventListener('drop', async (e) => {
     e.preventDefault();
+    e.stopPropagation();
     drop.classList.remove('over');
     const files = e.dataTransfer.items ? await filesOfDrop(e.dataTransfer.items) : [...e.dataTransfer.files];
     usePack(files);
+  });
+  // A drop anywhere else: a folder or PNG files are a logo pack, any other file a settings file.
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    const items = e.dataTransfer.items ? [...e.dataTransfer.items] : [];
+    const folder = items.some((item) => item.webkitGetAsEntry && item.webkitGetAsEntry() && item.webkitGetAsEntry().isDirectory);
+    const files = [...e.dataTransfer.files];
+    if (folder) usePack(await filesOfDrop(items));
+    else if (files.length && files.every((f) => /\.png$/i.test(f.name))) usePack(files);
+    else if (files.length) takeFile(files[0]);
   });
   window.addEventListener('resize', fitCanvas);
 }

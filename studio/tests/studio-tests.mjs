@@ -189,7 +189,7 @@ const tests = {
     await page.close();
   },
 
-  async 'a hostile settings file neither breaks the page nor differs from the preview'() {
+  async 'a pasted hostile settings file neither breaks the page nor differs from the preview'() {
     // A byte-order mark before the first key, NUL bytes, a 100,000-byte line whose piece past
     // its first 255-byte reads sets Side, CR line ends, and every key twice.
     const keys = {Size: ['0.3', '0.22'], Y: ['0.5', '0.03'], Time: ['100', '0'], FadeIn: ['9', '0'], FadeOut: ['1', '700'],
@@ -203,7 +203,12 @@ const tests = {
     const bytes = Buffer.from(file, 'utf8');
     const page = await openPage('index.html');
     const generation = await started(page);
-    await page.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
+    // Pasted into the file's text: the page runs its UTF-8 bytes.
+    await page.evaluate((pasted) => {
+      const area = document.getElementById('file');
+      area.value = pasted;
+      area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+    }, file);
     await restarted(page, generation);
     await page.waitForTimeout(300);
     const shown = await page.evaluate(() => ({values: window.studio.state.values, hash: location.hash}));
@@ -216,7 +221,7 @@ const tests = {
     await checkStill('hostile', shown.hash.slice(1), bytes, '1920x1080', 2500);
   },
 
-  async 'settings to file to reload give the same settings'() {
+  async 'settings to file to reload give the same settings (the file dropped on the page)'() {
     const page = await openPage('index.html');
     for (const [key, value] of [['Size', '0.25'], ['Side', '3'], ['SideAlpha', '140'], ['Gap', '0.12'], ['Folder', 'mypack']]) {
       const generation = await started(page);
@@ -243,7 +248,12 @@ const tests = {
     const fresh = await openPage('index.html');
     check((await fresh.evaluate(() => window.studio.state.values.Size)) === '0.17', 'a fresh page does not start at the defaults');
     const generation = await started(fresh);
-    await fresh.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
+    // Dropped on the picture, as a modder drags the file in.
+    await fresh.evaluate((base64) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'net.qx.dialglyphs.ini', {type: 'text/plain'}));
+      document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, bytes.toString('base64'));
     await restarted(fresh, generation);
     const read = await fresh.evaluate(() => window.studio.state.values);
     check(JSON.stringify(read) === JSON.stringify(values), `read back ${JSON.stringify(read)}, set ${JSON.stringify(values)}`);
