@@ -197,7 +197,9 @@ function logText(core) {
 }
 
 // Restarts the game with the current settings and logos, keeping the game's side as it is.
-async function restart(reason, options = {}) {
+async function restart(reason) {
+  const options = {story: state.replayStory};
+  state.replayStory = false;
   const generation = ++startGeneration;
   const began = state.changedAt !== undefined ? state.changedAt : performance.now();
   state.changedAt = undefined;
@@ -429,11 +431,23 @@ function showFile() {
   }
 }
 
-let restartTimer = null;
+// One start at a time: changes that come while a start is under way (a slider dragged) are
+// taken together by the next one.
+let restarting = null, restartAgain = false;
 function scheduleRestart(reason) {
-  clearTimeout(restartTimer);
-  state.changedAt = performance.now(); // the picture's time counts from the change itself
-  restartTimer = setTimeout(() => restart(reason), 0);
+  if (state.changedAt === undefined) state.changedAt = performance.now(); // the picture's time counts from the change
+  if (restarting) {
+    restartAgain = true;
+    return;
+  }
+  restarting = (async () => {
+    do {
+      restartAgain = false;
+      await new Promise((resume) => setTimeout(resume, 0));
+      await restart(reason);
+    } while (restartAgain);
+    restarting = null;
+  })();
 }
 
 function setValue(key, value) {
@@ -555,7 +569,8 @@ function wire() {
     $('name-shown').checked = false;
     $('mp3').checked = false;
     $('station').value = '0';
-    restart('story', {story: true});
+    state.replayStory = true;
+    scheduleRestart('story');
   });
 
   const preset = $('preset'), size = $('screen-size');
