@@ -8,6 +8,7 @@ set(DIALGLYPHS_PLUGIN_SOURCES
   display/station_table.cpp
   display/logo_textures.cpp
   display/station_tracking.cpp
+  display/frame.cpp
   display/logo_strip.cpp
   touch/touch.cpp
 )

@@ -20,6 +20,7 @@ LOCAL_SRC_FILES := \
     display/station_table.cpp \
     display/logo_textures.cpp \
     display/station_tracking.cpp \
+    display/frame.cpp \
     display/logo_strip.cpp \
     touch/touch.cpp
 
