@@ -29,7 +29,8 @@ bool ringReady = false;
 int32_t ringStation = -1;
 bool ringMp3 = false;
 int ringCount = 0;
-int32_t ringAround[kStationCount] = {};
+int32_t ringStations[kStationCount] = {};
+int ringCurrent = 0;
 
 bool slotsReady = false;
 float slotsOffset = 0.0f;
@@ -58,6 +59,7 @@ static int64_t SlotReach(float offset) {
     return (int64_t)Side + whole + 1;
 }
 
+// The layout and the touch geometry for the screen's size, when it differs from the last.
 static void UpdateLayout() {
     int32_t width = RsGlobal->width, height = RsGlobal->height;
     if (layoutReady && width == layoutWidth && height == layoutHeight) return;
@@ -90,22 +92,14 @@ static void UpdateLayout() {
     Store(centreRight, cx + L * 0.5f);
 }
 
+// The ring around the current station, with the MP3 entry when mp3.
 static void PlaceRing(bool mp3) {
     ringReady = true;
     ringStation = currentStation;
     ringMp3 = mp3;
     slotsReady = false;
-    int32_t ring[kStationCount];
-    ringCount = BuildStationRing(mp3, ring);
-    // The current station is always in its own ring (MP3 is, when it is the station), and a
-    // ring holds ten or eleven stations, so K + i wraps at most once.
-    int K = RingPosition(ring, ringCount, currentStation);
-    for (int i = -5; i <= 5; ++i) {
-        int position = K + i;
-        if (position < 0) position += ringCount;
-        else if (position >= ringCount) position -= ringCount;
-        ringAround[5 + i] = ring[position];
-    }
+    ringCount = BuildStationRing(mp3, ringStations);
+    ringCurrent = RingPosition(ringStations, ringCount, currentStation);
 }
 
 // Places the logos of slots -N..N, left to right, at the slide's offset off.
@@ -114,9 +108,10 @@ static void PlaceSlots(float off) {
     slotsOffset = off;
     slotCount = 0;
 
-    // When the ring cannot fill all slots, only slots -5 up to (count - 1) / 2 may draw, so
+    // When the ring cannot fill all slots, only slots -5 up to (ringCount - 1) / 2 may draw, so
     // that no station appears twice; the loop visits no others. Either way the slots visited
-    // lie within -5..5.
+    // lie within -5..5, so that ringCurrent + i, with the current station within its own ring
+    // of ten or eleven (MP3 is in it when it is the station), wraps round the ring at most once.
     int64_t N = SlotReach(off);
     if (N < 0) return;
     int first = -5, last = (ringCount - 1) / 2;
@@ -133,7 +128,7 @@ static void PlaceSlots(float off) {
         float t = Clamp01(dist);
         float a = 1.0f + (A - 1.0f) * t;
         if (dist > (float)Side) a = a * Clamp01((float)Side + 1.0f - dist);
-        // The fade is finite, so a logo of alpha factor 0 draws at no fade.
+        // The fade is always finite, so a logo of alpha factor 0 draws at none.
         if (a == 0.0f) continue;
         float xo = dist <= 1.0f ? D1 * dist : D1 + (dist - 1.0f) * P;
         float x = pos < 0.0f ? cx - xo : cx + xo;
@@ -146,7 +141,10 @@ static void PlaceSlots(float off) {
         // Settings that overflow float leave nothing sensible to draw.
         if (!isfinite(rect.left) || !isfinite(rect.bottom) || !isfinite(rect.right) || !isfinite(rect.top))
             continue;
-        slotStation[slotCount] = ringAround[5 + i];
+        int position = ringCurrent + i;
+        if (position < 0) position += ringCount;
+        else if (position >= ringCount) position -= ringCount;
+        slotStation[slotCount] = ringStations[position];
         slotAlpha[slotCount] = a;
         ++slotCount;
     }

@@ -21,14 +21,14 @@ extern float stripCentreY;      // cy, the centre line of every logo
 extern float firstSideDistance; // D1, from the centre logo's centre to the first side logo's
 extern float sidePitch;         // P, between the centres of two side logos
 
-// The stations around the current one: ringAround[5 + i] stands i places from it in the
-// ring (i from -5 to 5, wrapping round the ring of ringCount stations). Placed when the
+// The ring the strip steps through and the current station's position in it, built when the
 // station or the ring (MP3 or not) changes.
 extern bool ringReady;
-extern int32_t ringStation; // the station and ring they were placed for
+extern int32_t ringStation; // the station and MP3 answer it was built for
 extern bool ringMp3;
 extern int ringCount;
-extern int32_t ringAround[kStationCount];
+extern int32_t ringStations[kStationCount];
+extern int ringCurrent; // position of ringStation
 
 // The logos of the strip before the fade, in drawing order: where each stands, its station
 // and its alpha factor. Placed when the layout, the ring or the slide's offset changes: once
