@@ -1,11 +1,12 @@
 // A fixed sequence of frames, touch events, station-button questions and start-up steps of the
 // built plug-in in the substitute game, for bench/count-instructions to run under
 // valgrind --tool=callgrind --collect-atstart=no. Each case collects only while it runs and is
-// then dumped under the name "CONFIGURATION|CASE|UNITS" (UNITS: the frames, events or calls it
-// made), so that its instructions per unit can be read from its own profile.
+// then dumped under the name "LIBRARY|CONFIGURATION|CASE|UNITS" (LIBRARY: plugin, or plain for
+// the plain implementation of bench/plain/; UNITS: the frames, events or calls it made), so that
+// its instructions per unit can be read from its own profile.
 //
-// The plug-in reads its settings once, at load: every configuration runs in a child process of
-// its own, which valgrind follows (one profile file per process).
+// The plug-in reads its settings once, at load: every configuration of each library runs in a
+// child process of its own, which valgrind follows (one profile file per process).
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 
 namespace {
 
+const char* libraryName = "";
 const char* configurationName = "";
 
 template <typename Body>
@@ -26,7 +28,7 @@ void Measure(const char* name, int units, Body body) {
     body();
     CALLGRIND_TOGGLE_COLLECT;
     char dumpName[256];
-    snprintf(dumpName, sizeof(dumpName), "%s|%s|%d", configurationName, name, units);
+    snprintf(dumpName, sizeof(dumpName), "%s|%s|%s|%d", libraryName, configurationName, name, units);
     CALLGRIND_DUMP_STATS_AT(dumpName);
 }
 
@@ -103,20 +105,22 @@ void SideCases() {
     Slide(false);
 }
 
-int RunChild(const char* name, const char* settings, bool mp3, void (*cases)()) {
+int RunChild(const char* library, const char* name, const char* settings, bool mp3, void (*cases)()) {
     fflush(stdout);
     fflush(stderr);
     pid_t child = fork();
     if (child < 0) return 1;
     if (child == 0) {
+        bool plain = library == kPlainLibrary;
+        libraryName = plain ? "plain" : "plugin";
         configurationName = name;
-        if (!StartPlugin(settings, mp3)) exit(1);
+        if (!StartPlugin(settings, mp3, library)) exit(1);
         cases();
         exit(0);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fprintf(stderr, "configuration %s failed\n", name);
+        fprintf(stderr, "configuration %s of %s failed\n", name, library);
         return 1;
     }
     return 0;
@@ -128,16 +132,19 @@ int main() {
     if (!RUNNING_ON_VALGRIND)
         fprintf(stderr, "not under valgrind: nothing is counted (bench/count-instructions runs this under callgrind)\n");
     int failures = 0;
-    // The default configuration, read back from the plug-in's own default file.
-    failures += RunChild("defaults", nullptr, false, AllCases);
-    static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
-    for (int ring = 10; ring <= 11; ++ring) {
-        bool mp3 = ring == 11;
-        for (const char* side : sides) {
-            char name[64], settings[64];
-            snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);
-            snprintf(settings, sizeof(settings), "Side=%s\n", side);
-            failures += RunChild(name, settings, mp3, SideCases);
+    const char* const libraries[] = {kPluginLibrary, kPlainLibrary};
+    for (const char* library : libraries) {
+        // The default configuration, read back from the plug-in's own default file.
+        failures += RunChild(library, "defaults", nullptr, false, AllCases);
+        static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
+        for (int ring = 10; ring <= 11; ++ring) {
+            bool mp3 = ring == 11;
+            for (const char* side : sides) {
+                char name[64], settings[64];
+                snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);
+                snprintf(settings, sizeof(settings), "Side=%s\n", side);
+                failures += RunChild(library, name, settings, mp3, SideCases);
+            }
         }
     }
     return failures ? 1 : 0;

@@ -47,7 +47,10 @@ void PointOf(ScenePoint where, int* x, int* y) {
 
 } // namespace
 
-bool StartPlugin(const char* settingsText, bool mp3) {
+const char* const kPluginLibrary = DIALGLYPHS_PLUGIN_PATH;
+const char* const kPlainLibrary = DIALGLYPHS_PLAIN_PATH;
+
+bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
     const char* tmp = getenv("TMPDIR");
     snprintf(rootDirectory, sizeof(rootDirectory), "%s/dialglyphs-bench-XXXXXX", tmp && *tmp ? tmp : "/tmp");
     if (!mkdtemp(rootDirectory)) {
@@ -82,7 +85,7 @@ bool StartPlugin(const char* settingsText, bool mp3) {
     SimGameSetReadyMadeImages(true);
     SetClock(1000);
     char error[512] = "";
-    pluginHandle = SimLoaderLoadMod(DIALGLYPHS_PLUGIN_PATH, error, sizeof(error));
+    pluginHandle = SimLoaderLoadMod(library, error, sizeof(error));
     if (!pluginHandle) {
         fprintf(stderr, "cannot load the plug-in: %s\n", error);
         return false;

@@ -14,7 +14,11 @@
 // mp3 makes the game report the MP3 channel as available (a ring of eleven stations). Logos
 // are ready-made images and the HUD is initialised once, so all eleven textures exist. Returns
 // false with a message on stderr. The directory tree is removed when the process exits.
-bool StartPlugin(const char* settingsText, bool mp3);
+// library is the file loaded: the plug-in, or the plain implementation (bench/plain/) that
+// bench/count-instructions counts beside it.
+extern const char* const kPluginLibrary;
+extern const char* const kPlainLibrary;
+bool StartPlugin(const char* settingsText, bool mp3, const char* library = kPluginLibrary);
 
 // The game's clock, which only moves forward here.
 uint32_t SceneClock();
