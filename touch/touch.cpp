@@ -47,12 +47,18 @@ static bool RegionDirection(int x, int32_t* direction) {
 
 void HookedTouchEvent(int type, int pointer, int x, int y) {
     int32_t followed = Load(activePointer);
-    if (followed >= 0) {
-        // While a touch is followed, only its own events are ours.
-        if (pointer != followed) {
-            gameTouchEvent(type, pointer, x, y);
+    if (followed < 0) {
+        // Nothing followed: a pointer-down on the strip starts a touch of ours. A negative id
+        // cannot be followed (activePointer would read as "none"): such a touch is the game's.
+        int32_t direction;
+        if (type == kTouchDown && pointer >= 0 && Touch && Load(nameActive) && InTouchBand(y) &&
+            RegionDirection(x, &direction)) {
+            Store(activePointer, (int32_t)pointer);
+            Store(touchDirection, direction);
             return;
         }
+    } else if (pointer == followed) {
+        // The followed touch: none of its events reach the game.
         if (type == kTouchUp) {
             int32_t direction = Load(touchDirection);
             if (direction == 0) Store(showRequest, true);
@@ -61,15 +67,6 @@ void HookedTouchEvent(int type, int pointer, int x, int y) {
         } else if (type == kTouchDown || type == kTouchCancel) {
             Store(activePointer, (int32_t)-1); // ends without effect
         }
-        return;
-    }
-    // A negative id cannot be followed: activePointer would read as "none". Such a touch is the
-    // game's from its pointer-down on, like its every other event.
-    int32_t direction;
-    if (type == kTouchDown && pointer >= 0 && Touch && Load(nameActive) && InTouchBand(y) &&
-        RegionDirection(x, &direction)) {
-        Store(activePointer, (int32_t)pointer);
-        Store(touchDirection, direction);
         return;
     }
     gameTouchEvent(type, pointer, x, y);
