@@ -99,8 +99,11 @@ void NameSeen(uint32_t now) {
 
 bool NameNotSeen(uint32_t now, float* nameFade) {
     uint32_t unseenFor = now - nameSeenAt;
-    Store(nameActive, currentStation >= 0 && unseenFor <= kNameGraceMs);
-    if (currentStation < 0 || unseenFor <= kNameGraceMs) return true;
+    if (currentStation < 0 || unseenFor <= kNameGraceMs) {
+        Store(nameActive, currentStation >= 0); // a station, still within the grace
+        return true;
+    }
+    Store(nameActive, false);
     int32_t fadingFor = (int32_t)(unseenFor - kNameGraceMs);
     if (FadeOut < 1 || fadingFor >= FadeOut) {
         Store(stripShown, false);
