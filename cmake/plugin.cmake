@@ -44,3 +44,8 @@ option(DIALGLYPHS_STRIP "Link the plug-in stripped: no symbol table or debug inf
 if(DIALGLYPHS_STRIP)
   target_link_options(QX_Dialglyphs32 PRIVATE -s)
 endif()
+
+# The Android library without the NDK (cmake/android-armv7a.cmake) links against bionic's stubs.
+if(DIALGLYPHS_ANDROID_EXPORTS)
+  include("${CMAKE_CURRENT_LIST_DIR}/android-stubs.cmake")
+endif()
