@@ -26,8 +26,9 @@ get_filename_component(DIALGLYPHS_ANDROID_DIR "${CMAKE_CURRENT_LIST_DIR}/../tool
 set(DIALGLYPHS_ANDROID_EXPORTS "${DIALGLYPHS_ANDROID_DIR}/bionic-api24-arm.tsv")
 
 # None of the host's headers or libraries: clang's Android driver would still add /usr/include.
+set(DIALGLYPHS_ANDROID_CODE_MODEL "-march=armv7-a -mthumb -mfloat-abi=softfp -mfpu=vfpv3-d16")
 set(DIALGLYPHS_ANDROID_FLAGS
-  "-march=armv7-a -mthumb -mfloat-abi=softfp -mfpu=vfpv3-d16 --sysroot=${DIALGLYPHS_ANDROID_DIR} -nostdlibinc -isystem ${DIALGLYPHS_ANDROID_DIR}/include")
+  "${DIALGLYPHS_ANDROID_CODE_MODEL} --sysroot=${DIALGLYPHS_ANDROID_DIR} -nostdlibinc -isystem ${DIALGLYPHS_ANDROID_DIR}/include")
 set(CMAKE_C_FLAGS_INIT "${DIALGLYPHS_ANDROID_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${DIALGLYPHS_ANDROID_FLAGS}")
 set(CMAKE_ASM_FLAGS_INIT "${DIALGLYPHS_ANDROID_FLAGS}")
