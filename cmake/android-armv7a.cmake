@@ -36,7 +36,7 @@ set(CMAKE_ASM_FLAGS_INIT "${DIALGLYPHS_ANDROID_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT
   "-fuse-ld=lld -nostdlib -Wl,--no-undefined -Wl,-z,now -Wl,-z,relro -Wl,--hash-style=both -Wl,--build-id=sha1 -Wl,-z,noexecstack -Wno-unused-command-line-argument")
 # Android's linker finds libraries by name alone: no run path.
-set(CMAKE_SKIP_RPATH ON)
+set(CMAKE_SKIP_RPATH ON CACHE BOOL "" FORCE)
 
 # There is no start file to link a test program with: the compiler checks build a static library.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -30,5 +30,6 @@ target_sources(QX_Dialglyphs32 PRIVATE "${DIALGLYPHS_ANDROID_DIR}/android_ident.
 add_dependencies(QX_Dialglyphs32 bionic_stubs)
 set_property(TARGET QX_Dialglyphs32 APPEND PROPERTY LINK_DEPENDS ${stub_files})
 # -ldl and -lm of the plug-in's own list find the stubs here; libc.so and libgcc.a come last.
-target_link_directories(QX_Dialglyphs32 PRIVATE "${stubs}")
+# (A search option, not a link directory, which CMake would write into the library's run path.)
+target_link_options(QX_Dialglyphs32 PRIVATE "-L${stubs}")
 target_link_libraries(QX_Dialglyphs32 PRIVATE c "${DIALGLYPHS_LIBGCC}")
