@@ -34,7 +34,9 @@ RwTexture* LoadLogoTexture(const char* path) {
     return texture;
 }
 
-// The relative path first, then the same path under the loader's files directory.
+// The relative path first, then the same path under the loader's files directory. The relative
+// path always fits (Folder holds at most 63 bytes); a fallback path cut to the buffer would name
+// another file, so it is not tried and the log names the logo instead.
 static void LoadLogoRow(int row, char* path, size_t pathSize) {
     const char* stem = StationTable[row].stem;
     snprintf(path, pathSize, "texdb/%s/%s.png", Folder, stem);
@@ -42,7 +44,11 @@ static void LoadLogoRow(int row, char* path, size_t pathSize) {
     if (!texture) {
         logoTextures[row] = nullptr;
         const char* filesDirectory = aml->operations->FilesDirectory(aml);
-        snprintf(path, pathSize, "%s/texdb/%s/%s.png", filesDirectory, Folder, stem);
+        int length = snprintf(path, pathSize, "%s/texdb/%s/%s.png", filesDirectory, Folder, stem);
+        if (length < 0 || (size_t)length >= pathSize) {
+            DebugLog("texdb/%s/%s.png: not tried in the files folder, path too long", Folder, stem);
+            return;
+        }
         texture = LoadLogoTexture(path);
     }
     logoTextures[row] = texture;

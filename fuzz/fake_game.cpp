@@ -192,9 +192,9 @@ RwImage* FakePngImageRead(const char* path) {
     FAKE_CHECK(row >= 0 && row < kStationCount, "logo read %d out of order: %s", row, path);
     uint16_t failMask = first ? setup.firstPathFails : setup.fallbackFails;
     currentFailing = (failMask >> row) & 1;
-    // A path that was cut to the buffer no longer names a file.
-    bool cut = length < 4 || strcmp(path + length - 4, ".png") != 0;
-    if (cut || Fails(0)) return nullptr;
+    // A path cut to the buffer names another file: the plug-in must not hand one over.
+    FAKE_CHECK(length >= 4 && strcmp(path + length - 4, ".png") == 0, "a cut logo path was read: %s", path);
+    if (Fails(0)) return nullptr;
     FAKE_CHECK(imagesMade < kMaxImages, "more than %d logo images read", kMaxImages);
     FakeImage* image = &images[imagesMade++];
     image->alive = true;

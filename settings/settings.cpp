@@ -2,6 +2,7 @@
 // clamps a value and ignores what it does not recognise.
 #include "settings/settings.h"
 
+#include <errno.h>
 #include <string.h>
 
 #include "host/loader_interface.h"
@@ -134,15 +135,20 @@ void ReadSettingsLines(FILE* file) {
     while (fgets(line, sizeof(line), file)) ApplySettingsLine(line);
 }
 
+// The default file is written only where there is no file: one that exists but cannot be read
+// is the player's and stays as it is. A path cut to the buffer names another file, so it is
+// neither read nor created; the defaults apply.
 void LoadSettings() {
     char path[512];
-    snprintf(path, sizeof(path), "%s/" SETTINGS_FILE_NAME, aml->operations->ConfigDirectory(aml));
+    int length = snprintf(path, sizeof(path), "%s/" SETTINGS_FILE_NAME, aml->operations->ConfigDirectory(aml));
+    if (length < 0 || length >= (int)sizeof(path)) return;
     FILE* file = fopen(path, "r");
     if (file) {
         ReadSettingsLines(file);
         fclose(file);
         return;
     }
+    if (errno != ENOENT) return;
     file = fopen(path, "w");
     if (!file) return;
     fwrite(DefaultSettingsText, 1, kDefaultSettingsTextSize, file);

@@ -6,9 +6,11 @@
 
 FILE* logFile = nullptr;
 
+// A path cut to the buffer names another file, which "w" would truncate: then no log is kept.
 void OpenDebugLog() {
     char path[512];
-    snprintf(path, sizeof(path), "%s/" DEBUG_LOG_FILE_NAME, aml->operations->FilesDirectory(aml));
+    int length = snprintf(path, sizeof(path), "%s/" DEBUG_LOG_FILE_NAME, aml->operations->FilesDirectory(aml));
+    if (length < 0 || length >= (int)sizeof(path)) return;
     logFile = fopen(path, "w");
 }
 

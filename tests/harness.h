@@ -38,6 +38,9 @@ struct Sandbox {
 
 std::string ReadFileOrEmpty(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a directory, sorted, without "." and ".."; a directory that cannot be listed
+// fails the case.
+std::vector<std::string> DirectoryEntries(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // A small PNG of one colour.
 void WritePng(const std::string& path, int width, int height, unsigned rgba);

@@ -210,6 +210,8 @@ TEST(FrameFootprint, ThePluginImportsNoUncountedIoFunction) {
         "strcmp", "strncmp", "memcpy", "memmove", "memset", "memcmp", "__stack_chk_fail", "__cxa_finalize",
         "__errno", "__errno_location",
         "__gmon_start__", "_ITM_deregisterTMCloneTable", "_ITM_registerTMCloneTable",
+        // The address of errno (glibc's name, then bionic's), read after a failed fopen.
+        "__errno_location", "__errno",
         // Run only by the static initialisers, while the loader loads the library.
         "dlopen", "dlsym",
         // The 32-bit ARM run-time's handler of an integer division by zero (__aeabi_idiv0).

@@ -1,7 +1,12 @@
 // The settings file as the player edits it, read by the running plug-in: created on first run,
 // and each setting's effect on what the player sees.
+#include <errno.h>
+#include <linux/capability.h>
 #include <math.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "harness.h"
 
@@ -68,6 +73,40 @@ TEST(SettingsFile, EmptyFileStaysEmptyAndMissingDirectoryIsHarmless) {
         EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 5) << "defaults: touch on";
     });
     EXPECT_FALSE(FileExists(nowhere.root + "/no/such/dir/net.qx.dialglyphs.ini"));
+}
+
+// In the child: give up the capabilities that let root open any file whatever its mode, so
+// that a file's permission bits count as they do for a player (CI runs the tests as root).
+void DropFileOverrides() {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    ASSERT_EQ(0, syscall(SYS_capget, &header, data));
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        data[CAP_TO_INDEX(capability)].permitted &= ~CAP_TO_MASK(capability);
+    }
+    ASSERT_EQ(0, syscall(SYS_capset, &header, data));
+}
+
+// A settings file the plug-in cannot read but could write (copied from a PC with odd rights):
+// the defaults apply for this start and the player's file keeps every byte.
+TEST(SettingsFile, FileThatCannotBeReadIsLeftAsItIs) {
+    const std::string tuned = "; my own\nSide=1\nTime=0\n";
+    Sandbox box;
+    box.WriteSettings(tuned);
+    ASSERT_EQ(0, chmod(box.SettingsPath().c_str(), 0200));
+    EXPECT_IN_FRESH_PROCESS([&] {
+        DropFileOverrides();
+        errno = 0;
+        FILE* probe = fopen(box.SettingsPath().c_str(), "r");
+        ASSERT_EQ(probe, nullptr) << "the file is still readable: the case shows nothing";
+        ASSERT_EQ(errno, EACCES);
+        StartScene(box);
+        FrameAt(1000);
+        EXPECT_EQ(FrameAt(1500).size(), 5u) << "the defaults, not Side=1";
+    });
+    ASSERT_EQ(0, chmod(box.SettingsPath().c_str(), 0600));
+    EXPECT_EQ(ReadFileOrEmpty(box.SettingsPath()), tuned);
 }
 
 // The centre logo of a five-logo strip, and a side one.
