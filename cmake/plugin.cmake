@@ -31,9 +31,10 @@ set_target_properties(QX_Dialglyphs32 PROPERTIES
   # Linked by the C driver: the device has no C++ runtime for us.
   LINKER_LANGUAGE C
   LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/exports.map")
+# Bound at load time (BIND_NOW), as Android's linker binds every library anyway.
 target_link_options(QX_Dialglyphs32 PRIVATE
   "-Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/exports.map"
-  -static-libgcc -Wl,--as-needed)
+  -static-libgcc -Wl,--as-needed -Wl,-z,now)
 if(NOT DIALGLYPHS_SANITIZE)
   # Every symbol resolved at link time; sanitizer builds take their runtime from the executable.
   target_link_options(QX_Dialglyphs32 PRIVATE -Wl,-z,defs -Wl,-z,text)
