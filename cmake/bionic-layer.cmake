@@ -30,8 +30,12 @@ add_custom_command(
   COMMENT "The bionic layer's forwards for the Android library's imports"
   VERBATIM)
 
+# One target writes the forwards, so that the three libraries never write them at once.
+add_custom_target(bionic_forwards DEPENDS "${forwards}/libc-forwards.S")
+
 foreach(library c dl m)
   add_library(bionic_${library} SHARED "${forwards}/lib${library}-forwards.S")
+  add_dependencies(bionic_${library} bionic_forwards)
   set_target_properties(bionic_${library} PROPERTIES
     OUTPUT_NAME ${library}
     LINKER_LANGUAGE C
