@@ -106,6 +106,9 @@ TEST(Options, ScreenSizeAndUnknownOptions) {
         EXPECT_FALSE(ParseScreenSize(bad, &width, &height, &error));
         EXPECT_NE(error.find("--screen: '"), std::string::npos) << error;
     }
+    EXPECT_NE(std::string(kUsage).find("--screen WxH      the game's screen in pixels, width and height each 64 to 8192"),
+              std::string::npos)
+        << "--help gives the range";
     Options options;
     const char* unknown[] = {"preview", "--colour", "red"};
     EXPECT_FALSE(ParseOptions(3, unknown, &options, &error));

@@ -210,7 +210,7 @@ TEST(PreviewRun, DefaultTimelineTellsTheWholeStory) {
     Image sheet = ReadFrame(work.Path("out/contact-sheet.png"));
     EXPECT_GT(sheet.width, 4 * 384);
     std::vector<std::string> names = Entries(work.Path("out"));
-    EXPECT_EQ(names.size(), 16u + 2u) << "sixteen frames, the sheet and the GIF, and no leftovers";
+    EXPECT_EQ(names.size(), 16u + 4u) << "sixteen frames, the two sheets, the GIF and the report, and no leftovers";
 }
 
 TEST(PreviewRun, GameTextShowsOnlyWhenThePluginLetsItThrough) {
@@ -312,10 +312,121 @@ TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
         }
 }
 
+// A short story with the test pack: the name shows on Head Radio for 400 ms.
+Workspace::Result RunShortStory(const Workspace& work, const std::string& arguments) {
+    work.MakePack("pack");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    return work.Run("--logos pack --timeline plan.txt --out out " + arguments);
+}
+
+// A pack with a missing, a misnamed and a broken logo and a settings file with a line the
+// plug-in ignores: the preview finishes, names each problem with its file (and line), and the
+// plug-in meets the pack as on the phone: those slots stay empty, its log shows null pointers.
+TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
+    Workspace work;
+    std::string pack = work.MakePack("p", "mp3", "lips");
+    ASSERT_EQ(rename((pack + "/head.png").c_str(), (pack + "/Head.png").c_str()), 0);
+    WriteText(work.Path("s.ini"), "Debug=1\nSize = 0.3\n");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    Workspace::Result run = work.Run("--settings s.ini --logos p --timeline plan.txt --frames 200,300 --out out");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* line : {"s.ini:2: ignored: spaces around the '='", "s.ini:1: value: Debug=1\n",
+                             "p/Head.png: warning: differs from head.png only in case",
+                             "p/head.png: empty: missing: the plug-in reads texdb/radio/head.png",
+                             "p/lips.png: empty: a GIF", "p/mp3.png: empty: missing",
+                             "p/dcfm.png: logo: 8x8, fills the dcfm slot (row 1)\n",
+                             "--- 1 warning, 1 line that changes nothing, 3 empty logo slots\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin:\n" << run.out;
+    std::string report = ReadText(work.Path("out/report.txt"));
+    EXPECT_NE(report.find("p/mp3.png: empty: missing"), std::string::npos) << report;
+    EXPECT_NE(run.out.find(report), std::string::npos) << "the file holds what was printed";
+
+    std::string log = ReadText(work.Path("out/Dialglyphs.log"));
+    for (const char* stem : {"head", "lips", "mp3"})
+        EXPECT_NE(log.find("/texdb/radio/" + std::string(stem) + ".png: (nil)\n"), std::string::npos) << stem << "\n" << log;
+    EXPECT_NE(log.find("\ntexdb/radio/dcfm.png: 0x"), std::string::npos) << log;
+    EXPECT_EQ(log.find("station 10"), std::string::npos) << "the log is the story's, not the stations sheet's";
+
+    // Head Radio plays: its slot in the middle stays empty, its neighbours are drawn.
+    EXPECT_EQ(Entries(work.Path("out")).size(), 2u + 5u) << "every frame, and the log";
+    Image frame = ReadFrame(work.Path("out/frame-000200ms.png"));
+    Image backdrop(1920, 1080);
+    DrawBackdrop(backdrop);
+    EXPECT_EQ(At(frame, 960, 108), At(backdrop, 960, 108));
+    EXPECT_EQ(At(frame, 1145, 108), Expected(backdrop, 1, 89, 1145, 108));
+}
+
+TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
+    Workspace work;
+    Workspace::Result run = RunShortStory(work, "--frames 200");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Image sheet = ReadFrame(work.Path("out/stations-sheet.png"));
+    // The strip alone: x 480 to 1440 and y 0 to 246 of the screen (the strip at rest, 866.6 px wide,
+    // and a quarter of the centre logo's 183.6 px around it), scaled by 0.4 to 384 x 98, in rows
+    // of four, 14 px apart below a 34 px title, each with 40 px of labels. The centre logo's middle,
+    // 960, 108 on the screen, is at 192, 43 in them.
+    const int order[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9};
+    EXPECT_EQ(sheet.height, 34 + 3 * (98 + 40 + 14) + 14);
+    for (int i = 0; i < 11; ++i) {
+        int x = 14 + (i % 4) * (384 + 14) + 192, y = 34 + (i / 4) * (98 + 40 + 14) + 43;
+        uint8_t rgb[3];
+        StationColour(order[i], rgb);
+        EXPECT_EQ(At(sheet, x, y), (std::vector<int>{rgb[0], rgb[1], rgb[2]})) << kStems[order[i]];
+    }
+}
+
+// A second run into the same folder replaces the first run's files and removes those it does not
+// write again; other files stay. A run that is interrupted leaves nothing: no temporary files, no
+// game directory, and no output folder it made.
+TEST(PreviewRun, OutputsOfEarlierRunsGoAndInterruptedRunsLeaveNothing) {
+    Workspace work;
+    WriteText(work.Path("debug.ini"), "Debug=1\n");
+    ASSERT_EQ(RunShortStory(work, "--settings debug.ini --frames 100,300").status, 0);
+    ASSERT_EQ(access(work.Path("out/Dialglyphs.log").c_str(), F_OK), 0);
+    WriteText(work.Path("out/notes.txt"), "mine");
+    WriteText(work.Path("out/.frame-000001ms.png.partial-99999999"), "left by a run that was killed");
+    std::string alive = ".report.txt.partial-" + std::to_string((long)getpid());
+    WriteText(work.Path("out/" + alive), "a run still going");
+    Workspace::Result run = RunShortStory(work, "--frames 200");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names = Entries(work.Path("out"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{alive, "contact-sheet.png", "frame-000200ms.png", "notes.txt",
+                                               "preview.gif", "report.txt", "stations-sheet.png"}));
+
+    mkdir(work.Path("tmp").c_str(), 0755);
+    WriteText(work.Path("long.txt"), "0 station 0\n0 name on\n3600000 end\n");
+    std::string command = "cd '" + work.root + "' && TMPDIR='" + work.Path("tmp") +
+                          "' timeout --preserve-status -s INT 2 '" DIALGLYPHS_PREVIEW_PATH "' --logos pack --timeline long.txt "
+                          "--out fresh >'" + work.Path("stdout") + "' 2>'" + work.Path("stderr") + "'";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(ReadText(work.Path("stderr")), "dialglyphs-preview: interrupted; nothing written\n");
+    EXPECT_EQ(access(work.Path("fresh").c_str(), F_OK), -1) << "the output folder it made is gone";
+    EXPECT_TRUE(Entries(work.Path("tmp")).empty()) << "its game directory is gone";
+}
+
+TEST(PreviewRun, TallScreensGetSheetsAndGifsOfASaneSize) {
+    Workspace work;
+    Workspace::Result run = RunShortStory(work, "--screen 64x8192");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"out/contact-sheet.png", "out/stations-sheet.png"}) {
+        Image sheet = ReadFrame(work.Path(name));
+        EXPECT_LE(sheet.height, 4 * (480 + 40 + 14) + 34 + 14) << name << ": thumbnails at most 480 tall";
+        EXPECT_GE(sheet.width, 4 * 200) << name << ": room for the labels";
+    }
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(work.Path("out/preview.gif").c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->SHeight, 960);
+    EXPECT_EQ(gif->SWidth, 7);
+    DGifCloseFile(gif, &code);
+}
+
 TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     Workspace work;
-    work.MakePack("short", "mp3");
-    work.MakePack("fake", nullptr, "lips");
     WriteText(work.Path("plan.txt"), "0 name on\n# next\n100 jump\n");
     WriteText(work.Path("up.ini"), "Folder=../up\n");
     WriteText(work.Path("afile"), "");
@@ -325,9 +436,7 @@ TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     const BadCase cases[] = {
         {"--screen 1920", "--screen: '1920' is not WIDTHxHEIGHT"},
         {"--screen 10x10", "--screen: '10x10' is not WIDTHxHEIGHT"},
-        {"--logos short", "short/mp3.png: cannot read: No such file or directory"},
-        {"--logos fake", "fake/lips.png: not a PNG image"},
-        {"--logos nowhere", "nowhere/head.png: cannot read"},
+        {"--logos nowhere", "nowhere: cannot read: No such file or directory"},
         {"--timeline plan.txt", "plan.txt:3: unknown word 'jump'"},
         {"--timeline missing.txt", "missing.txt: cannot read: No such file or directory"},
         {"--settings missing.ini", "missing.ini: cannot read: No such file or directory"},

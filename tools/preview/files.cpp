@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) {
@@ -49,4 +51,28 @@ void RemoveTree(const std::string& path) {
     } else {
         unlink(path.c_str());
     }
+}
+
+bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std::vector<std::string>* unreadable,
+                     std::string* error) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir) {
+        *error = path + ": cannot read: " + strerror(errno);
+        return false;
+    }
+    files->clear();
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name, full = path + "/" + name;
+        struct stat info;
+        if (name == "." || name == ".." || stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        PackFile file;
+        file.name = name;
+        std::string why;
+        if (ReadWholeFile(full, &file.bytes, &why)) files->push_back(file);
+        else unreadable->push_back(why);
+    }
+    closedir(dir);
+    std::sort(files->begin(), files->end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
+    std::sort(unreadable->begin(), unreadable->end());
+    return true;
 }

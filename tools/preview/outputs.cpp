@@ -1,10 +1,15 @@
 #include "preview/outputs.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "preview/files.h"
 #include "render/text.h"
@@ -12,11 +17,13 @@
 OutputSet::~OutputSet() {
     if (committed_) return;
     for (const File& file : files_) unlink(file.partial.c_str());
+    if (made_) rmdir(directory_.c_str());
 }
 
 bool OutputSet::Begin(const std::string& directory, const std::string& shown, std::string* error) {
     directory_ = directory;
     shown_ = shown;
+    made_ = access(directory.c_str(), F_OK) != 0;
     if (!MakeDirectories(directory)) {
         *error = shown + ": cannot create: " + strerror(errno);
         return false;
@@ -33,12 +40,72 @@ std::string OutputSet::Reserve(const std::string& name) {
     File file;
     file.final = directory_ + "/" + name;
     file.partial = directory_ + "/." + name + ".partial-" + std::to_string((long)getpid());
-    file.shown = (shown_.empty() || shown_ == "." ? "" : shown_ + "/") + name;
+    file.shown = Shown(name);
     files_.push_back(file);
     return file.partial;
 }
 
+std::string OutputSet::Shown(const std::string& name) const {
+    return (shown_.empty() || shown_ == "." ? "" : shown_ + "/") + name;
+}
+
+namespace {
+
+bool IsFrameName(const std::string& name) {
+    // frame-NNNNNNms.png, with six or seven digits
+    if (name.size() < 18 || name.size() > 19 || name.compare(0, 6, "frame-") != 0 ||
+        name.compare(name.size() - 6, 6, "ms.png") != 0)
+        return false;
+    return name.find_first_not_of("0123456789", 6) == name.size() - 6;
+}
+
+// ".NAME.partial-PID"; false for other names.
+bool PartialName(const std::string& name, std::string* output, long* pid) {
+    size_t mark = name.rfind(".partial-");
+    if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    std::string number = name.substr(mark + 9);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    *output = name.substr(1, mark - 1);
+    *pid = atol(number.c_str());
+    return true;
+}
+
+volatile sig_atomic_t interrupted = 0;
+
+// The handler stays: a signal often comes twice (timeout(1) sends it to the process and to its
+// group), and the run stops within a frame anyway.
+void OnInterrupt(int) { interrupted = 1; }
+
+} // namespace
+
+bool IsPreviewOutput(const std::string& name) {
+    std::string output;
+    long pid = 0;
+    if (PartialName(name, &output, &pid)) return IsPreviewOutput(output);
+    return IsFrameName(name) || name == "contact-sheet.png" || name == "stations-sheet.png" || name == "preview.gif" ||
+           name == "Dialglyphs.log" || name == "report.txt";
+}
+
+void CatchInterrupts() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, OnInterrupt);
+}
+
+bool Interrupted() { return interrupted != 0; }
+
 bool OutputSet::Commit(std::vector<std::string>* written, std::string* error) {
+    if (DIR* dir = opendir(directory_.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name, output;
+            long pid = 0;
+            if (!IsPreviewOutput(name)) continue;
+            bool ours = false;
+            for (const File& file : files_) ours = ours || file.final == directory_ + "/" + name || file.partial == directory_ + "/" + name;
+            // A temporary file of a run still going is that run's; one of a run that ended is left over.
+            bool alive = PartialName(name, &output, &pid) && (kill((pid_t)pid, 0) == 0 || errno != ESRCH);
+            if (!ours && !alive) unlink((directory_ + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
     for (const File& file : files_) {
         if (rename(file.partial.c_str(), file.final.c_str()) != 0) {
             *error = file.shown + ": cannot write: " + strerror(errno);
@@ -50,22 +117,33 @@ bool OutputSet::Commit(std::vector<std::string>* written, std::string* error) {
     return true;
 }
 
+void ThumbnailSize(int screenWidth, int screenHeight, int* width, int* height) {
+    *width = kThumbnailWidth;
+    *height = std::max(1, (int)((long)kThumbnailWidth * screenHeight / screenWidth));
+    if (*height > kThumbnailHeight) {
+        *height = kThumbnailHeight;
+        *width = std::max(1, (int)((long)kThumbnailHeight * screenWidth / screenHeight));
+    }
+}
+
 Image MakeContactSheet(const std::vector<SheetFrame>& frames, const std::string& title) {
     const int columns = frames.size() < 4 ? (int)frames.size() : 4;
     const int margin = 14, titleHeight = 34, labelHeight = 40;
     int thumbWidth = frames.empty() ? kThumbnailWidth : frames[0].thumbnail.width;
     int thumbHeight = frames.empty() ? 0 : frames[0].thumbnail.height;
-    int rows = columns ? ((int)frames.size() + columns - 1) / columns : 0;
-    int width = margin + (columns ? columns : 1) * (thumbWidth + margin);
-    int height = titleHeight + rows * (thumbHeight + labelHeight + margin) + margin;
-    Image sheet(width, height);
-    FillImage(sheet, 22, 23, 27);
-
+    // A narrow screen's thumbnails still leave room for their labels, and the title its own.
+    const int cellWidth = std::max(thumbWidth, 200);
     TextStyle titleStyle;
     titleStyle.capHeight = 11.0f;
     titleStyle.bold = 0.1f;
     titleStyle.spacing = 0.4f;
     titleStyle.colour[0] = 214, titleStyle.colour[1] = 216, titleStyle.colour[2] = 222;
+    int rows = columns ? ((int)frames.size() + columns - 1) / columns : 0;
+    int width = std::max(margin + (columns ? columns : 1) * (cellWidth + margin),
+                         2 * margin + (int)MeasureText(title, titleStyle).right + 1);
+    int height = titleHeight + rows * (thumbHeight + labelHeight + margin) + margin;
+    Image sheet(width, height);
+    FillImage(sheet, 22, 23, 27);
     DrawText(sheet, (float)margin, 13.0f, title, titleStyle);
 
     TextStyle timeStyle = titleStyle;
@@ -77,7 +155,7 @@ Image MakeContactSheet(const std::vector<SheetFrame>& frames, const std::string&
     captionStyle.bold = 0.05f;
     captionStyle.colour[0] = 150, captionStyle.colour[1] = 154, captionStyle.colour[2] = 164;
     for (size_t i = 0; i < frames.size(); ++i) {
-        int x = margin + (int)(i % (size_t)columns) * (thumbWidth + margin);
+        int x = margin + (int)(i % (size_t)columns) * (cellWidth + margin);
         int y = titleHeight + (int)(i / (size_t)columns) * (thumbHeight + labelHeight + margin);
         BlitImage(sheet, frames[i].thumbnail, x, y);
         DrawText(sheet, (float)x + 1.0f, (float)(y + thumbHeight + 7), frames[i].time, timeStyle);

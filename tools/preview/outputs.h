@@ -1,5 +1,6 @@
 // The preview's files: written under temporary names and renamed into place together at the
-// end, so that a failed or interrupted run leaves nothing that looks complete.
+// end, so that a failed or interrupted run leaves nothing that looks complete; what an earlier
+// run wrote into the same directory goes when the new files are put in place.
 #pragma once
 
 #include <string>
@@ -9,12 +10,15 @@
 
 class OutputSet {
 public:
-    ~OutputSet(); // removes what was not committed
+    ~OutputSet(); // removes what was not committed, and the directory when Begin made it
     // Creates the directory (and its parents) when needed; shown is how paths are printed.
     bool Begin(const std::string& directory, const std::string& shown, std::string* error);
     // The temporary path to write the file called name to.
     std::string Reserve(const std::string& name);
-    // Renames every reserved file into place; fills written with the paths as shown.
+    // How the file called name is printed once in place.
+    std::string Shown(const std::string& name) const;
+    // Removes the earlier outputs that this run does not write again, then renames every
+    // reserved file into place; fills written with the paths as shown.
     bool Commit(std::vector<std::string>* written, std::string* error);
 
 private:
@@ -23,8 +27,17 @@ private:
     };
     std::string directory_, shown_;
     std::vector<File> files_;
-    bool committed_ = false;
+    bool committed_ = false, made_ = false;
 };
+
+// Whether a file name is one the preview writes ("frame-001375ms.png", "preview.gif" ...): the
+// files it removes from an earlier run. Temporary names are its too, while their run is alive.
+bool IsPreviewOutput(const std::string& name);
+
+// Ctrl-C, a hang-up or a termination request: noted, so that the run stops at its next step and
+// removes what it made.
+void CatchInterrupts();
+bool Interrupted();
 
 // A picture of the chosen frames, scaled down, in rows of four, each with its time and what
 // happened last written under it, and a title line on top.
@@ -37,5 +50,6 @@ Image MakeContactSheet(const std::vector<SheetFrame>& frames, const std::string&
 // Writes the time ("1.25 s") into the bottom right corner of a GIF frame.
 void StampTime(Image& frame, unsigned timeMs);
 
-// The width of a sheet's thumbnails.
-const int kThumbnailWidth = 384;
+// A sheet's thumbnails: 384 pixels wide, or 480 tall for a screen taller than that makes them.
+const int kThumbnailWidth = 384, kThumbnailHeight = 480;
+void ThumbnailSize(int screenWidth, int screenHeight, int* width, int* height);

@@ -20,6 +20,7 @@
 #include "preview/timeline.h"
 #include "render/renderer.h"
 #include "render/text.h"
+#include "report/report.h"
 
 namespace {
 
@@ -72,6 +73,40 @@ void Say(uint32_t time, const std::string& text) {
     fflush(stdout);
 }
 
+// Whether the last frame drew something across the screen's middle: the centre logo.
+bool CentreDrawn(int screenWidth) {
+    const float middle = (float)screenWidth * 0.5f;
+    for (int i = 0; i < SimGameDrawCount(); ++i) {
+        const SimDraw& draw = SimGameDraws()[i];
+        if (draw.colour.a > 0 && draw.rect.left <= middle && middle <= draw.rect.right) return true;
+    }
+    return false;
+}
+
+// The GIF's size: the given width, unless the screen is more than twice as tall as wide; then
+// twice that width tall, and narrower.
+void GifSize(const Options& options, int* width, int* height) {
+    *width = options.gifWidth;
+    *height = std::max(1, (int)((long)options.gifWidth * options.height / options.width));
+    if (*height > 2 * options.gifWidth) {
+        *height = 2 * options.gifWidth;
+        *width = std::max(1, (int)((long)*height * options.width / options.height));
+    }
+}
+
+// "3 warnings, 2 lines that change nothing, 1 empty logo slot".
+std::string ReportSummary(const std::vector<ReportLine>& report) {
+    int warnings = 0, ignored = 0, empty = 0;
+    for (const ReportLine& line : report) {
+        warnings += line.kind == ReportKind::kWarning;
+        ignored += line.kind == ReportKind::kIgnored;
+        empty += line.kind == ReportKind::kEmpty;
+    }
+    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    return count(warnings, "warning", "warnings") + ", " + count(ignored, "line that changes nothing", "lines that change nothing") +
+           ", " + count(empty, "empty logo slot", "empty logo slots");
+}
+
 // A tap in progress: its finger is down until upAt.
 struct Tap {
     const TimelineEvent* event;
@@ -90,6 +125,11 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         fprintf(stderr, "dialglyphs-preview: %s\n", message.c_str());
         return 1;
     };
+    auto interrupted = [&]() {
+        fprintf(stderr, "dialglyphs-preview: interrupted; nothing written\n");
+        return 130;
+    };
+    CatchInterrupts();
     char cwdBuffer[PATH_MAX];
     if (!getcwd(cwdBuffer, sizeof(cwdBuffer))) return fail(std::string("cannot tell the working directory: ") + strerror(errno));
     std::string cwd = cwdBuffer;
@@ -112,24 +152,27 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     }
     uint32_t end = std::max(timeline.end, frameTimes.back());
 
-    PreviewSettings settings;
+    // The settings as the plug-in reads them (its defaults when there is no file), and the report.
     std::string settingsBytes;
-    if (!options.settingsPath.empty()) {
-        if (!ReadPreviewSettings(options.settingsPath, &settings, &error)) return fail(error);
-        if (!ReadWholeFile(options.settingsPath, &settingsBytes, &error)) return fail(error);
-    }
+    if (!options.settingsPath.empty() && !ReadWholeFile(options.settingsPath, &settingsBytes, &error)) return fail(error);
+    ReadSettings read;
+    std::vector<ReportLine> report = SettingsReport(options.settingsPath, settingsBytes, options.width, options.height, &read);
+    PreviewSettings settings = PreviewSettingsFrom(read);
+    if (!CheckPreviewFolder(options.settingsPath, settings, &error)) return fail(error);
 
+    // The logo pack: every file of its folder goes where the plug-in looks, under its own name, so
+    // that a missing, misnamed or broken logo leaves its slot empty as on the phone.
     std::string logosDir = options.logosDir.empty() ? defaultLogos : options.logosDir;
-    std::string logoBytes[11];
-    for (int row = 0; row < 11; ++row) {
-        std::string path = logosDir + "/" + kStationStems[row] + ".png";
-        Image check;
-        if (!ReadPngFile(path, &check, &error)) {
-            if (options.logosDir.empty()) error += " (build the placeholder logos: cmake --build build --target dialglyphs-logos)";
-            return fail(error);
-        }
-        if (!ReadWholeFile(path, &logoBytes[row], &error)) return fail(error);
-    }
+    std::vector<PackFile> pack;
+    std::vector<std::string> unreadable;
+    if (!ReadFolderFiles(logosDir, &pack, &unreadable, &error)) return fail(error);
+    if (options.logosDir.empty())
+        for (const char* stem : kStationStems)
+            if (std::none_of(pack.begin(), pack.end(), [&](const PackFile& f) { return f.name == std::string(stem) + ".png"; }))
+                return fail(logosDir + "/" + stem + ".png: missing (build the placeholder logos: cmake --build build --target dialglyphs-logos)");
+    for (const std::string& why : unreadable) report.push_back({ReportKind::kWarning, "", 0, why + "; left out of the pack"});
+    std::vector<ReportLine> logoReport = LogoPackReport(options.logosDir.empty() ? logosDir : options.logosDir, pack, settings.folder);
+    report.insert(report.end(), logoReport.begin(), logoReport.end());
 
     std::string pluginPath = Absolute(options.pluginPath.empty() ? defaultPlugin : options.pluginPath, cwd);
     if (access(pluginPath.c_str(), R_OK) != 0)
@@ -142,15 +185,16 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         if (!WriteWholeFile(box.config + "/" + kSettingsName, settingsBytes, &error)) return fail(error);
     std::string logoDir = box.game + "/texdb/" + settings.folder;
     if (!MakeDirectories(logoDir)) return fail(logoDir + ": cannot create: " + strerror(errno));
-    for (int row = 0; row < 11; ++row)
-        if (!WriteWholeFile(logoDir + "/" + kStationStems[row] + ".png", logoBytes[row], &error)) return fail(error);
+    for (const PackFile& file : pack)
+        if (!WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error)) return fail(error);
 
     OutputSet outputs;
     if (!outputs.Begin(Absolute(options.outDir, cwd), options.outDir, &error)) return fail(error);
 
-    int gifHeight = std::max(1, (int)((long)options.gifWidth * options.height / options.width));
+    int gifWidth, gifHeight;
+    GifSize(options, &gifWidth, &gifHeight);
     GifWriter gif;
-    if (!gif.Open(outputs.Reserve("preview.gif"), options.gifWidth, gifHeight, &error)) return fail(error);
+    if (!gif.Open(outputs.Reserve("preview.gif"), gifWidth, gifHeight, &error)) return fail(error);
 
     // ---- The plug-in in the substitute game.
     SimLoaderSetConfigDirectory(box.config.c_str());
@@ -167,16 +211,23 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     printf("settings %s\n", options.settingsPath.empty() ? "the plug-in's defaults" : options.settingsPath.c_str());
     printf("logos    %s -> texdb/%s/\n", logosDir.c_str(), settings.folder.c_str());
     printf("screen   %dx%d, %d frames a second, %u ms\n", options.width, options.height, options.fps, end);
+    std::string reportText = ReportText(report);
+    printf("--- what the plug-in makes of the settings and the logos (also in %s):\n%s--- %s\n",
+           outputs.Shown("report.txt").c_str(), reportText.c_str(), ReportSummary(report).c_str());
     if (SimLoaderCountCalls(kSimInstallHook) == 0)
         printf("note: the plug-in installed no hooks, so it will draw nothing (Debug=1 in the settings writes its log)\n");
     fflush(stdout);
     SimGameInitialiseHud();
 
-    // ---- Every moment that is simulated: the frame grid, the events, the rendered frames.
+    // ---- Every moment that is simulated: the frame grid, the events, the rendered frames; after
+    // the story, the station tour for the stations sheet.
+    std::vector<TourStop> stops;
+    AppendStationTour(&timeline, end, read.time, read.fadeIn, read.fadeOut, &stops);
+    const uint32_t last = timeline.events.back().time;
     std::vector<uint32_t> moments;
     for (uint64_t k = 0;; ++k) {
         uint64_t t = k * 1000 / (uint64_t)options.fps;
-        if (t > end) break;
+        if (t > last) break;
         moments.push_back((uint32_t)t);
     }
     for (const TimelineEvent& event : timeline.events) {
@@ -187,13 +238,22 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     for (uint32_t t = 0; t <= end; t += (uint32_t)options.gifStepMs) gifTimes.push_back(t);
     moments.insert(moments.end(), frameTimes.begin(), frameTimes.end());
     moments.insert(moments.end(), gifTimes.begin(), gifTimes.end());
+    for (const TourStop& stop : stops) moments.push_back(stop.time);
     std::sort(moments.begin(), moments.end());
     moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
 
     TapPoints points = TapPositions(settings, options.width, options.height);
     Image frame(options.width, options.height);
-    std::vector<SheetFrame> sheet;
-    size_t nextEvent = 0, nextFrame = 0, nextGif = 0;
+    std::vector<SheetFrame> sheet, stationsSheet;
+    int thumbWidth, thumbHeight;
+    ThumbnailSize(options.width, options.height, &thumbWidth, &thumbHeight);
+    // The stations sheet shows the strip alone, larger.
+    const ScreenArea stripArea = StripArea(settings, options.width, options.height);
+    int stripThumbWidth, stripThumbHeight;
+    ThumbnailSize(stripArea.width, stripArea.height, &stripThumbWidth, &stripThumbHeight);
+    size_t nextEvent = 0, nextFrame = 0, nextGif = 0, nextStop = 0;
+    std::string log;
+    bool logTaken = false;
     std::vector<Tap> taps;
     std::string lastEvent = "start";
     uint32_t lastEventTime = 0;
@@ -201,6 +261,12 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     int stationBeforeButton = 0;
 
     for (uint32_t now : moments) {
+        if (Interrupted()) return interrupted();
+        if (now > end && !logTaken) {
+            // The story's log, without the tour's station lines.
+            ReadWholeFile(box.files + "/Dialglyphs.log", &log, &error);
+            logTaken = true;
+        }
         SimGameSetClock(now);
         SimGameClearRecords();
         // Fingers lift first, then what happens now.
@@ -211,26 +277,30 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         }
         for (; nextEvent < timeline.events.size() && timeline.events[nextEvent].time == now; ++nextEvent) {
             const TimelineEvent& event = timeline.events[nextEvent];
-            lastEvent = event.words;
-            lastEventTime = now;
+            const bool told = event.line > 0; // the tour's own events are not told
+            if (told) {
+                lastEvent = event.words;
+                lastEventTime = now;
+            }
             switch (event.kind) {
             case EventKind::kStation:
                 SimGameSetStation(event.value);
-                Say(now, event.words + ": the radio plays " + StationName(event.value));
+                if (told) Say(now, event.words + ": the radio plays " + StationName(event.value));
                 break;
             case EventKind::kNameOn:
                 SimGameSetNameMode(kSimNameStation);
-                Say(now, event.words + ": the game shows the station's name each frame");
+                if (told) Say(now, event.words + ": the game shows the station's name each frame");
                 break;
             case EventKind::kNameOff:
                 SimGameSetNameMode(kSimNameSilent);
-                Say(now, event.words + ": the game stops showing the name");
+                if (told) Say(now, event.words + ": the game stops showing the name");
                 break;
             case EventKind::kMp3On:
             case EventKind::kMp3Off:
                 SimGameSetMp3Available(event.kind == EventKind::kMp3On);
-                Say(now, event.words + ": the game reports the MP3 station as " +
-                             (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
+                if (told)
+                    Say(now, event.words + ": the game reports the MP3 station as " +
+                                 (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
                 break;
             case EventKind::kButton:
                 SimGameSetOwnButtonPressed(true);
@@ -254,7 +324,8 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
 
         bool chosen = nextFrame < frameTimes.size() && frameTimes[nextFrame] == now;
         bool gifTick = nextGif < gifTimes.size() && gifTimes[nextGif] == now;
-        if (chosen || gifTick) {
+        bool tourStop = nextStop < stops.size() && stops[nextStop].time == now;
+        if (chosen || gifTick || tourStop) {
             DrawBackdrop(frame);
             AttachRenderer(&frame);
         }
@@ -286,15 +357,25 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         if (chosen) {
             if (!WritePngFile(outputs.Reserve(FrameName(now)), frame, false, &error)) return fail(error);
             SheetFrame entry;
-            entry.thumbnail = ScaleImage(frame, kThumbnailWidth,
-                                         std::max(1, (int)((long)kThumbnailWidth * options.height / options.width)));
+            entry.thumbnail = ScaleImage(frame, thumbWidth, thumbHeight);
             entry.time = std::to_string(now) + " ms";
             entry.caption = lastEvent == "start" ? "" : lastEvent + " +" + std::to_string(now - lastEventTime) + " ms";
             sheet.push_back(entry);
             ++nextFrame;
         }
+        if (tourStop) {
+            Image strip(stripArea.width, stripArea.height);
+            BlitImage(strip, frame, -stripArea.x, -stripArea.y);
+            SheetFrame entry;
+            entry.thumbnail = ScaleImage(strip, stripThumbWidth, stripThumbHeight);
+            int row = stops[nextStop].row;
+            entry.time = kStationStems[row];
+            entry.caption = "row " + std::to_string(row) + (CentreDrawn(options.width) ? "" : ": nothing in the centre");
+            stationsSheet.push_back(entry);
+            ++nextStop;
+        }
         if (gifTick) {
-            Image small = ScaleImage(frame, options.gifWidth, gifHeight);
+            Image small = ScaleImage(frame, gifWidth, gifHeight);
             StampTime(small, now);
             if (!gif.AddFrame(small, options.gifStepMs, &error)) return fail(error);
             ++nextGif;
@@ -309,10 +390,16 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
              options.logosDir.empty() ? "placeholders" : options.logosDir.c_str());
     if (!WritePngFile(outputs.Reserve("contact-sheet.png"), MakeContactSheet(sheet, title), false, &error))
         return fail(error);
+    snprintf(title, sizeof(title), "Dialglyphs preview   every station in the centre   %dx%d   settings: %s   logos: %s",
+             options.width, options.height, options.settingsPath.empty() ? "defaults" : options.settingsPath.c_str(),
+             options.logosDir.empty() ? "placeholders" : options.logosDir.c_str());
+    if (!WritePngFile(outputs.Reserve("stations-sheet.png"), MakeContactSheet(stationsSheet, title), false, &error))
+        return fail(error);
     if (!gif.Close(&error)) return fail(error);
-    std::string log;
-    if (ReadWholeFile(box.files + "/Dialglyphs.log", &log, &error))
+    if (logTaken && !log.empty())
         if (!WriteWholeFile(outputs.Reserve("Dialglyphs.log"), log, &error)) return fail(error);
+    if (!WriteWholeFile(outputs.Reserve("report.txt"), reportText, &error)) return fail(error);
+    if (Interrupted()) return interrupted();
     std::vector<std::string> written;
     if (!outputs.Commit(&written, &error)) return fail(error);
     for (const std::string& path : written) printf("wrote %s\n", path.c_str());

@@ -176,3 +176,34 @@ bool ParseFrameList(const std::string& list, std::vector<uint32_t>* times, std::
     *times = parsed;
     return true;
 }
+
+void AppendStationTour(Timeline* timeline, uint32_t after, int32_t showTime, int32_t fadeIn, int32_t fadeOut,
+                       std::vector<TourStop>* stops) {
+    auto add = [&](uint32_t time, EventKind kind, int value, const std::string& words) {
+        TimelineEvent event;
+        event.time = time;
+        event.kind = kind;
+        event.value = value;
+        event.words = words;
+        timeline->events.push_back(event);
+    };
+    // The plug-in resets 300 ms plus FadeOut after the name has gone; a minute at most is waited.
+    const uint32_t in = (uint32_t)std::min(std::max(fadeIn, 0), 60000);
+    const uint32_t out = (uint32_t)std::min(std::max(fadeOut, 0), 60000);
+    const uint32_t gap = 300 + out + 50;
+    // The fade-in's end, or where the fade-in and the fade-out of a short show time cross.
+    uint32_t peak = in;
+    if (showTime >= 1 && (int64_t)in + out > showTime)
+        peak = std::min((uint32_t)((int64_t)showTime * in / (in + out)), (uint32_t)showTime - 1);
+    uint32_t at = after + 1;
+    add(at, EventKind::kNameOff, 0, "name off");
+    add(at, EventKind::kMp3On, 0, "mp3 on");
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
+        at += gap;
+        add(at, EventKind::kStation, row, "station " + std::string(kStationStems[row]));
+        add(at, EventKind::kNameOn, 0, "name on");
+        stops->push_back({at + peak, row});
+        at += peak + 1;
+        add(at, EventKind::kNameOff, 0, "name off");
+    }
+}

@@ -52,5 +52,17 @@ bool ParseFrameList(const std::string& list, std::vector<uint32_t>* times, std::
 extern const char kDefaultTimeline[];
 extern const char kDefaultFrames[];
 
+// The station tour, played after the story for the stations sheet: each of the eleven stations
+// in the centre once, in the strip's order with the MP3 player available, each from a fresh
+// start (the name gone long enough for the plug-in to reset) and caught where its fade-in is
+// strongest for the given settings. Its events carry line 0 and come after the time given,
+// which must not be before the timeline's last event; the timeline's end stays as it is.
+struct TourStop {
+    uint32_t time;
+    int row;
+};
+void AppendStationTour(Timeline* timeline, uint32_t after, int32_t showTime, int32_t fadeIn, int32_t fadeOut,
+                       std::vector<TourStop>* stops);
+
 // The station table's file stems, by row.
 extern const char* const kStationStems[11];

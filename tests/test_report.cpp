@@ -1,0 +1,258 @@
+// The settings and logo-pack report: every kind of line it writes, read from the plug-in's own
+// reader (so it agrees with what the plug-in sets), and every logo warning on real image files.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "report/report.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string longComment() { return ";" + std::string(254, 'c'); }
+
+std::string Text(const std::string& bytes, int width = 1920, int height = 1080) {
+    return ReportText(SettingsReport("f.ini", bytes, width, height));
+}
+
+bool Has(const std::string& text, const std::string& line) {
+    return text.find(line) != std::string::npos;
+}
+
+TEST(SettingsReport, EveryLineThatChangesNothingSaysWhy) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines; // parts of the report that must be there, each from its start
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFSize=0.3\n",
+         {"f.ini:1: ignored: a byte-order mark (EF BB BF", "so this Size changes nothing; save the file without the mark",
+          "f.ini: value: Size=0.17 (default)"}},
+        {"Size = 0.3\n", {"f.ini:1: ignored: spaces around the '=' or before the key make 'Size ' a key", "write Size=0.3"}},
+        {" Y=0.1\n", {"f.ini:1: ignored: spaces around", "' Y' a key", "f.ini: value: Y=0.015 (default)"}},
+        {"Sizes=1\nSideAlph=1\n", {"f.ini:1: ignored: unknown key 'Sizes'\n", "f.ini:2: ignored: unknown key 'SideAlph'\n"}},
+        {"=5\n", {"f.ini:1: ignored: no key before the '='\n"}},
+        {";Size=1\n", {"f.ini:1: ignored: a comment (';Size=1'): the Size in it changes nothing\n"}},
+        {"[Dialglyphs]\n", {"f.ini:1: ignored: a section header ([Dialglyphs])"}},
+        {"hello\n", {"f.ini:1: ignored: no '=' in 'hello': not a setting\n"}},
+        {"Folder=\n", {"f.ini:1: ignored: Folder has no value", "so Folder stays radio\n"}},
+        {"Size=0.3;" + std::string(300, 'x') + "\n",
+         {"f.ini:1: ignored: bytes 256-309 of the line (xxxx", "they change nothing\n", "f.ini:1: value: Size=0.3\n"}},
+        {"Gap=0.1\0Y=5\n"s, {"f.ini:1: warning: a NUL byte at byte 8: the plug-in reads the line only up to it\n",
+                             "f.ini:1: value: Gap=0.1\n", "f.ini: value: Y=0.015 (default)\n"}},
+        {"\0Size=2\n"s, {"f.ini:1: ignored: a NUL byte at byte 1", "so this line changes nothing\n"}},
+        {"Side=3\nside=1\n",
+         {"f.ini:1: ignored: Side=3 is overridden by line 2 (the last line of a key counts)\n", "f.ini:2: value: Side=1\n"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = Text(c.bytes);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(text, line)) << line << "\nnot in:\n" << text;
+    }
+}
+
+TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {longComment() + "Size=5\n",
+         {"f.ini:1: warning: bytes 256-261 of the line (Size=5) are past the 255 bytes", "and they set Size=5\n",
+          "f.ini:1: value: Size=5\n"}},
+        {"Size= 0.2\n", {"f.ini:1: warning: Size has no value (a space or ';' right after '=' ends it), which reads as 0: Size=0\n"}},
+        {"Time=1e3\nTouch=yes\n",
+         {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
+        {"Folder=my logos\n", {"f.ini:1: warning: Folder=my: the name ends at the space, ' logos' is dropped\n"}},
+        {"Folder=m\xC3\xBAsica \xC3\xA9\n",
+         {"f.ini:1: warning: Folder=m\\xC3\\xBAsica: the name ends at the space, ' \\xC3\\xA9' is dropped\n",
+          "f.ini:1: value: Folder=m\\xC3\\xBAsica\n"}},
+        {"Folder=" + std::string(100, 'a') + "\n",
+         {"f.ini:1: warning: Folder is cut to its first 63 bytes: " + std::string(63, 'a') + "\n"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = Text(c.bytes);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(text, line)) << line << "\nnot in:\n" << text;
+    }
+    // What reads as meant draws no word: numbers with a fraction or trailing zeros, CR LF, a
+    // comment after the value.
+    for (const char* meant : {"Size=0.30\r\nSideScale=1.\r\nTime=3000 ; ms\r\nFolder=mypack;x\n", "Folder=mypack ; mine\n"}) {
+        std::string text = Text(meant);
+        EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ignored"), std::string::npos) << text;
+        EXPECT_TRUE(Has(text, "value: Folder=mypack\n")) << text;
+    }
+    EXPECT_TRUE(Has(Text("Size=0.30\r\nSideScale=1.\r\n"), "f.ini:2: value: SideScale=1\n"));
+}
+
+TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine) {
+    struct Case {
+        std::string bytes;
+        int width, height;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Size=-1\n", 1920, 1080, "f.ini:1: warning: Size=-1 (line 1): the logos have no size, nothing is drawn\n"},
+        {"Size=0\n", 1920, 1080, "f.ini:1: warning: Size=0 (line 1): the logos have no size"},
+        {"Side=-1\n", 1920, 1080, "f.ini:1: warning: Side=-1 (line 1): below 0, nothing is drawn"},
+        {"\nY=2\n", 1920, 1080, "f.ini:2: warning: Y=2 (line 2) with Size=0.17 (default): the logos stand below the screen"},
+        {"Y=-1\n", 1920, 1080, "f.ini:1: warning: Y=-1 (line 1) with Size=0.17 (default): the logos stand above the screen"},
+        {"Y=0.9\n", 1920, 1080, "f.ini:1: warning: Y=0.90000004 (line 1) with Size=0.17 (default): the logos run off the bottom"},
+        {"Side=7\n", 1920, 1080, "f.ini:1: warning: Side=7 (line 1) with Size=0.17 (default), SideScale=0.85 (default), "
+                                 "Gap=0.08 (default): the strip is 2574 px wide, wider than the screen on the 1920x1080 screen"},
+        {"", 1080, 1920, "f.ini: warning: Side=2 (default) with Size=0.17 (default)"},
+        {"", 64, 8192, "f.ini: warning: Size=0.17 (default): the centre logo (1393 px) is wider than the screen on the 64x8192"},
+        {"SideAlpha=0\n", 1920, 1080, "f.ini:1: warning: SideAlpha=0 (line 1): the side logos are invisible\n"},
+        {"SideAlpha=300\n", 1920, 1080, "f.ini:1: warning: SideAlpha=300 (line 1): above 255, the side logos are drawn solid"},
+        {"SideScale=0\n", 1920, 1080, "f.ini:1: warning: SideScale=0 (line 1): the side logos have no size"},
+        {"Time=100\n", 1920, 1080,
+         "f.ini:1: warning: Time=100 (line 1) ends before the fade-in, FadeIn=150 (default), is done: the strip never shows at full strength\n"},
+        {"Time=-5\n", 1920, 1080, "f.ini:1: warning: Time=-5 (line 1): below 0 counts as 0"},
+    };
+    for (const Case& c : cases) {
+        std::string text = Text(c.bytes, c.width, c.height);
+        EXPECT_TRUE(Has(text, c.line)) << c.line << "\nnot in:\n" << text;
+    }
+    // The defaults on common screens, and the default file, draw no warning.
+    for (auto [w, h] : {std::pair{1920, 1080}, {2340, 1080}, {1440, 1080}, {2560, 1600}, {1280, 720}})
+        EXPECT_EQ(Text("", w, h).find("warning"), std::string::npos) << w << "x" << h;
+    std::string defaults = Text(std::string(DefaultSettingsText, kDefaultSettingsTextSize));
+    EXPECT_EQ(defaults.find("warning"), std::string::npos) << defaults;
+    EXPECT_TRUE(Has(defaults, "f.ini:3: value: Size=0.17000002\n")) << "the reader's single precision shows";
+    EXPECT_TRUE(Has(defaults, "f.ini:28: value: HideText=1\n"));
+    EXPECT_TRUE(Has(defaults, "f.ini: value: Folder=radio (default)\n"));
+}
+
+// What the report says it read is what the plug-in's reader sets from the same bytes, and the
+// plug-in's settings are as they were before the report.
+TEST(SettingsReport, AgreesWithThePluginsReaderAndLeavesItsSettingsAlone) {
+    std::string hostile = "\xEF\xBB\xBFSize=0.3\r\nSIZE=0.25\nY=-.5\ny=1.5.5\ntime=2147483647\nFadeIn=-2.7\nFadeOut=1e3\n" +
+                          longComment() + "Side=4\nSideScale=0x10\nSideAlpha=300\nGap=1,5\nSlide=12abc\nTouch=0.0001\n"
+                          "GameRadio=-1\nHideText=-0\nDebug=yes\nFolder=a=b c\n" +
+                          std::string("Slide=\0" "5\n", 9) + std::string(100000, 'z') + "\nTime=7";
+    Size = 0.5f;
+    Side = 9;
+    strcpy(Folder, "mine");
+    ReadSettings read;
+    SettingsReport("f.ini", hostile, 1920, 1080, &read);
+    EXPECT_EQ(Size, 0.5f);
+    EXPECT_EQ(Side, 9);
+    EXPECT_STREQ(Folder, "mine");
+
+    Size = 0.17f, Y = 0.015f, Time = 3000, FadeIn = 150, FadeOut = 500, Side = 2, SideScale = 0.85f;
+    SideAlpha = 90, Gap = 0.08f, Slide = 250, Touch = true, GameRadio = false, HideText = true, Debug = false;
+    strcpy(Folder, "radio");
+    FILE* file = fmemopen((void*)hostile.data(), hostile.size(), "r");
+    ASSERT_NE(file, nullptr);
+    ReadSettingsLines(file);
+    fclose(file);
+    EXPECT_EQ(read.size, Size);
+    EXPECT_EQ(read.y, Y);
+    EXPECT_EQ(read.time, Time);
+    EXPECT_EQ(read.fadeIn, FadeIn);
+    EXPECT_EQ(read.fadeOut, FadeOut);
+    EXPECT_EQ(read.side, Side);
+    EXPECT_EQ(read.sideScale, SideScale);
+    EXPECT_EQ(read.sideAlpha, SideAlpha);
+    EXPECT_EQ(read.gap, Gap);
+    EXPECT_EQ(read.slide, Slide);
+    EXPECT_EQ(read.touch, Touch);
+    EXPECT_EQ(read.gameRadio, GameRadio);
+    EXPECT_EQ(read.hideText, HideText);
+    EXPECT_EQ(read.debug, Debug);
+    EXPECT_EQ(read.folder, Folder);
+    EXPECT_EQ(read.sizeLine, 2);
+    EXPECT_EQ(read.sideLine, 8) << "set by the piece past byte 255 of line 8";
+    EXPECT_EQ(read.slideLine, 18) << "a NUL byte right after the '=': an empty value";
+    EXPECT_EQ(read.timeLine, 20) << "the last line, without a line feed";
+    EXPECT_EQ(read.folderLine, 17);
+    EXPECT_EQ(read.sideScaleLine, 9);
+}
+
+// ---- Logos.
+
+std::string Png(int width, int height, int channels) {
+    std::vector<unsigned char> pixels((size_t)width * height * channels, 200);
+    int size = 0;
+    unsigned char* bytes = stbi_write_png_to_mem(pixels.data(), width * channels, width, height, channels, &size);
+    std::string png((const char*)bytes, (size_t)size);
+    STBIW_FREE(bytes);
+    return png;
+}
+
+// The start of a baseline JPEG as a camera or an editor writes it: the start marker, a JFIF
+// segment and the frame header with the size (stb's JPEG writer trips the sanitizers).
+std::string Jpeg(int width, int height) {
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xFF\xC0\x00\x11\x08", 5);
+    jpeg += {(char)(height >> 8), (char)height, (char)(width >> 8), (char)width};
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+    return jpeg;
+}
+
+const char* const kStems[11] = {"head", "dcfm", "jah", "rise", "lips", "game", "msx", "flashbk", "chatter", "none", "mp3"};
+
+std::vector<PackFile> GoodPack() {
+    std::vector<PackFile> pack;
+    for (const char* stem : kStems) pack.push_back({std::string(stem) + ".png", Png(8, 8, 4)});
+    return pack;
+}
+
+void Replace(std::vector<PackFile>* pack, const std::string& name, const std::string& newName, const std::string& bytes) {
+    for (PackFile& file : *pack)
+        if (file.name == name) file = {newName, bytes};
+}
+
+TEST(LogoReport, AGoodPackFillsEverySlot) {
+    std::string text = ReportText(LogoPackReport("mypack", GoodPack(), "mypack"));
+    EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+    EXPECT_EQ(text.find("empty"), std::string::npos) << text;
+    EXPECT_TRUE(Has(text, "mypack/head.png: logo: 8x8, fills the head slot (row 0)\n")) << text;
+    EXPECT_TRUE(Has(text, "mypack/mp3.png: logo: 8x8, fills the mp3 slot (row 10)\n")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+}
+
+TEST(LogoReport, EachProblemIsNamedWithItsFile) {
+    std::string good = Png(8, 8, 4);
+    std::string cut = good.substr(0, good.size() - 20);
+    std::string flipped = good;
+    flipped[flipped.size() - 20] ^= 0x40; // inside the IDAT chunk
+    std::string gif = std::string("GIF89a\x10\x00\x08\x00", 10) + std::string(20, '\0');
+    struct Case {
+        std::string name, newName, bytes, line;
+    };
+    const Case cases[] = {
+        {"mp3.png", "", "", "p/mp3.png: empty: missing: the plug-in reads texdb/f/mp3.png, so the mp3 slot (row 10) stays empty\n"},
+        {"head.png", "Head.png", good, "p/Head.png: warning: differs from head.png only in case: the plug-in asks for texdb/f/head.png"},
+        {"head.png", "Head.png", good, "p/head.png: empty: missing"},
+        {"jah.png", "jah.jpg", Jpeg(16, 16), "p/jah.jpg: warning: the plug-in reads only jah.png for the jah slot (row 2), not this file\n"},
+        {"lips.png", "lips.png", Jpeg(16, 12), "p/lips.png: empty: a JPEG (16x12) named .png: the game reads only PNG images, so the lips slot (row 4) stays empty"},
+        {"game.png", "game.png", gif, "p/game.png: empty: a GIF (16x8) named .png"},
+        {"msx.png", "msx.png", "hello", "p/msx.png: empty: not a PNG named .png"},
+        {"msx.png", "msx.png", "", "p/msx.png: empty: an empty file named .png"},
+        {"rise.png", "rise.png", cut, "p/rise.png: empty: a broken PNG (cut short"},
+        {"rise.png", "rise.png", flipped, "p/rise.png: empty: a broken PNG (bad checksum in its IDAT chunk): the game cannot read it"},
+        {"dcfm.png", "dcfm.png", Png(16, 8, 4), "p/dcfm.png: warning: 16x8 is not square: every logo is drawn square, so it is stretched\n"},
+        {"none.png", "none.png", Png(8, 8, 3), "p/none.png: warning: no alpha channel: its background covers the game's picture"},
+        {"none.png", "none.png", Png(8, 8, 3), "p/none.png: logo: 8x8, no alpha channel, fills the none slot (row 9)\n"},
+        {"none.png", "none.png", Png(8, 8, 2), "p/none.png: logo: 8x8, fills"},
+        {"chatter.png", "chatter.png", Png(1100, 1100, 4),
+         "p/chatter.png: warning: 1100x1100 is larger than 1024 px: as a texture it takes about 5 MB of the phone's memory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PackFile> pack = GoodPack();
+        if (c.newName.empty()) pack.erase(std::remove_if(pack.begin(), pack.end(), [&](const PackFile& f) { return f.name == c.name; }), pack.end());
+        else Replace(&pack, c.name, c.newName, c.bytes);
+        std::string text = ReportText(LogoPackReport("p", pack, "f"));
+        EXPECT_TRUE(Has(text, c.line)) << c.line << "\nnot in:\n" << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// What the plug-in makes of a modder's settings file and logo pack, as lines a person reads:
+// each setting's value and the line it came from, every line that changed nothing and why, and
+// warnings for settings that draw nothing on the chosen screen and for logos that fail or cost
+// something on the phone.
+//
+// Inputs are bytes only and outputs are plain values: no file system, no processes, no image
+// library, so the same code serves the preview and the browser studio. The settings report runs
+// the plug-in's own line reader (settings/settings.cpp, linked with the plug-in's flags) piece by
+// piece, exactly as the plug-in reads the file, and leaves the plug-in's settings as it found
+// them. It also takes the stations' file stems from the plug-in's own table
+// (display/station_table.cpp). A build that holds the whole plug-in links those two sources once,
+// with the plug-in; tools/report/CMakeLists.txt shows the list for a build that does not.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+enum class ReportKind {
+    kValue,   // a setting's value as the plug-in read it; line: where it was set, 0 for its default
+    kIgnored, // a line (or a piece of one) that changed nothing, and why
+    kWarning, // read, but not as the modder likely meant; or a setting or logo that costs them
+    kLogo,    // a logo as the plug-in will find it: which file fills which slot, its size
+    kEmpty,   // a logo slot that stays empty on the phone: the file is missing or unreadable
+};
+
+struct ReportLine {
+    ReportKind kind = ReportKind::kWarning;
+    std::string file;    // the settings file's or the logo's name, as the caller gave it
+    int line = 0;        // 1-based line of the settings file; 0 when not about one line
+    std::string message; // one sentence, without the file and line
+};
+
+// "value", "ignored", "warning", "logo", "empty".
+const char* ReportKindName(ReportKind kind);
+
+// One line of text per report line: "FILE:LINE: KIND: MESSAGE", or "FILE: KIND: MESSAGE" when
+// the line is 0 (and "KIND: MESSAGE" when the file is empty too); each ends with a line feed.
+std::string ReportText(const std::vector<ReportLine>& lines);
+
+// ---- The settings file.
+
+// The fifteen settings as the plug-in read them, and the line that last set each (0: default).
+struct ReadSettings {
+    float size = 0, y = 0, sideScale = 0, gap = 0;
+    int32_t time = 0, fadeIn = 0, fadeOut = 0, side = 0, sideAlpha = 0, slide = 0;
+    bool touch = false, gameRadio = false, hideText = false, debug = false;
+    std::string folder;
+    int sizeLine = 0, yLine = 0, sideScaleLine = 0, gapLine = 0, timeLine = 0, fadeInLine = 0,
+        fadeOutLine = 0, sideLine = 0, sideAlphaLine = 0, slideLine = 0, touchLine = 0, gameRadioLine = 0,
+        hideTextLine = 0, debugLine = 0, folderLine = 0;
+};
+
+// Reads bytes as the plug-in reads its settings file (pieces of at most 255 bytes, each ending
+// after a line feed if one comes sooner) and reports on them for a screen of the given size.
+// fileName names the file in the report's lines. The fifteen settings in read are filled in too
+// when read is not null. Empty bytes give the defaults (the plug-in's own when there is no file).
+std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
+                                       int screenHeight, ReadSettings* read = nullptr);
+
+// ---- The logo pack.
+
+// One file of a logo pack: its name inside the pack's folder ("head.png") and its bytes.
+struct PackFile {
+    std::string name;
+    std::string bytes;
+};
+
+// What a logo file's bytes are, from their header and chunks alone (nothing is decoded).
+enum class LogoFormat { kPng, kBrokenPng, kJpeg, kGif, kOther };
+struct LogoFacts {
+    LogoFormat format = LogoFormat::kOther;
+    uint32_t width = 0, height = 0; // PNG, JPEG and GIF headers give these
+    bool alpha = false;             // a PNG with an alpha channel or a transparency chunk
+    std::string problem;            // for kBrokenPng: what is wrong ("cut short", "bad checksum in IDAT")
+};
+LogoFacts InspectLogo(const std::string& bytes);
+
+// Reports on a pack as the plug-in will meet it in texdb/<folder>/: for each of the eleven
+// stations the file it reads, or why its slot stays empty; warnings for logos that are not
+// square, have no alpha channel, are larger than 1024 pixels, are a JPEG or GIF named .png,
+// and for files whose names differ from the plug-in's only in case. packName prefixes the
+// files' names in the report's lines ("mypack" gives "mypack/head.png"); it may be empty.
+std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::vector<PackFile>& files,
+                                       const std::string& folder);

@@ -1,0 +1,415 @@
+// The settings report: the file is cut into the pieces the plug-in's reader gets (fgets into 256
+// bytes) and each piece goes through the plug-in's own ApplySettingsLine. What a piece changed is
+// seen by applying it to two states that differ in every setting: a setting the piece sets ends
+// equal in both, one it leaves alone keeps the two different values. Why a line changed nothing
+// is found the same way, by applying a mended copy of it (no byte-order mark, no spaces around
+// the '=') and looking at what that would have set.
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "report/report.h"
+#include "settings/settings.h"
+
+namespace {
+
+enum class Type { kFloat, kInt, kBool, kText };
+
+struct Setting {
+    const char* key;
+    Type type;
+    void* variable;
+    size_t size;
+};
+
+// In the order of the default file; Folder and Debug, which it leaves out, at the end.
+const Setting kSettings[] = {
+    {"Size", Type::kFloat, &Size, sizeof(Size)},
+    {"Y", Type::kFloat, &Y, sizeof(Y)},
+    {"Time", Type::kInt, &Time, sizeof(Time)},
+    {"FadeIn", Type::kInt, &FadeIn, sizeof(FadeIn)},
+    {"FadeOut", Type::kInt, &FadeOut, sizeof(FadeOut)},
+    {"Side", Type::kInt, &Side, sizeof(Side)},
+    {"SideScale", Type::kFloat, &SideScale, sizeof(SideScale)},
+    {"SideAlpha", Type::kInt, &SideAlpha, sizeof(SideAlpha)},
+    {"Gap", Type::kFloat, &Gap, sizeof(Gap)},
+    {"Slide", Type::kInt, &Slide, sizeof(Slide)},
+    {"Touch", Type::kBool, &Touch, sizeof(Touch)},
+    {"GameRadio", Type::kBool, &GameRadio, sizeof(GameRadio)},
+    {"HideText", Type::kBool, &HideText, sizeof(HideText)},
+    {"Folder", Type::kText, Folder, sizeof(Folder)},
+    {"Debug", Type::kBool, &Debug, sizeof(Debug)},
+};
+enum { kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]), kFolderSetting = 13 };
+static_assert(kSettingCount == 15, "the fifteen settings");
+
+// All fifteen settings' bytes.
+struct State {
+    unsigned char bytes[kSettingCount][64];
+};
+
+State Capture() {
+    State state = {};
+    for (int i = 0; i < kSettingCount; ++i) memcpy(state.bytes[i], kSettings[i].variable, kSettings[i].size);
+    return state;
+}
+
+void Restore(const State& state) {
+    for (int i = 0; i < kSettingCount; ++i) memcpy(kSettings[i].variable, state.bytes[i], kSettings[i].size);
+}
+
+bool SameValue(int i, const State& a, const State& b) {
+    if (kSettings[i].type == Type::kText) return strcmp((const char*)a.bytes[i], (const char*)b.bytes[i]) == 0;
+    return memcmp(a.bytes[i], b.bytes[i], kSettings[i].size) == 0;
+}
+
+// The settings as the library was loaded: the built-in defaults.
+const State kDefaults = Capture();
+
+// Two states that differ in every setting. Floats are NaNs, which the number reader never gives.
+State Probe(int which) {
+    State state = {};
+    for (int i = 0; i < kSettingCount; ++i) {
+        switch (kSettings[i].type) {
+        case Type::kFloat: {
+            uint32_t bits = 0x7fc00001u + (uint32_t)which;
+            memcpy(state.bytes[i], &bits, 4);
+            break;
+        }
+        case Type::kInt: {
+            int32_t value = 0x5a5a5a5a + which;
+            memcpy(state.bytes[i], &value, 4);
+            break;
+        }
+        case Type::kBool: state.bytes[i][0] = (unsigned char)which; break;
+        case Type::kText: state.bytes[i][0] = (unsigned char)(1 + which); break;
+        }
+    }
+    return state;
+}
+
+// Hands the piece to the plug-in's reader as fgets would leave it: its bytes and a NUL.
+void Apply(const std::string& piece) {
+    char line[256];
+    size_t length = piece.size() < 255 ? piece.size() : 255;
+    memcpy(line, piece.data(), length);
+    line[length] = 0;
+    ApplySettingsLine(line);
+}
+
+// The setting a piece sets, or -1. Leaves the settings as the probe left them; callers save them.
+int SettingSetBy(const std::string& piece) {
+    static const State a = Probe(0), b = Probe(1);
+    Restore(a);
+    Apply(piece);
+    State afterA = Capture();
+    Restore(b);
+    Apply(piece);
+    State afterB = Capture();
+    for (int i = 0; i < kSettingCount; ++i)
+        if (SameValue(i, afterA, afterB)) return i;
+    return -1;
+}
+
+float FloatOf(const State& state, int i) {
+    float value;
+    memcpy(&value, state.bytes[i], 4);
+    return value;
+}
+int32_t IntOf(const State& state, int i) {
+    int32_t value;
+    memcpy(&value, state.bytes[i], 4);
+    return value;
+}
+
+// Shows bytes a person can read: printable ASCII as it is, the rest as \xNN.
+std::string Shown(const std::string& bytes, size_t limit = 60) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
+        unsigned char c = (unsigned char)bytes[i];
+        if (c >= 32 && c < 127) {
+            text += (char)c;
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    if (bytes.size() > limit) text += "...";
+    return text;
+}
+
+// The shortest text that reads back as the same float.
+std::string FloatText(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        snprintf(text, sizeof(text), "%.*g", digits, (double)value);
+        if (strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string ValueText(const State& state, int i) {
+    switch (kSettings[i].type) {
+    case Type::kFloat: return FloatText(FloatOf(state, i));
+    case Type::kInt: return std::to_string(IntOf(state, i));
+    case Type::kBool: return state.bytes[i][0] ? "1" : "0";
+    case Type::kText: return Shown((const char*)state.bytes[i], 64);
+    }
+    return "";
+}
+
+std::string WithoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+bool Blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+// The part of a value that the number reader leaves unread: what follows the shortest start of
+// the value that reads as the same number, unless that is only more digits (or a lone '.').
+std::string UnreadPart(const std::string& value) {
+    float whole = ReadSettingNumber(value.c_str());
+    for (size_t length = 0; length <= value.size(); ++length) {
+        float start = ReadSettingNumber(value.substr(0, length).c_str());
+        if (memcmp(&start, &whole, 4) != 0) continue;
+        std::string rest = value.substr(length);
+        if (rest == "." || rest.find_first_not_of("0123456789") == std::string::npos) return "";
+        return rest;
+    }
+    return "";
+}
+
+struct Reader {
+    std::string file;
+    std::vector<ReportLine> lines;
+    State state = kDefaults;
+    int lastLine[kSettingCount] = {};
+    // Every line that set something, for the ones a later line overrides.
+    struct Set {
+        int setting, line;
+        size_t report; // index of the place in lines where an override note goes
+        std::string text;
+    };
+    std::vector<Set> sets;
+
+    void Say(ReportKind kind, int line, const std::string& message) { lines.push_back({kind, file, line, message}); }
+
+    // One piece as fgets returns it; column is where it starts in its line (0, 255, 510 ...).
+    void Piece(const std::string& piece, int line, size_t column) {
+        size_t nul = piece.find('\0');
+        std::string seen = piece.substr(0, nul); // what the reader sees: up to the first NUL
+        std::string text = WithoutLineEnd(seen);
+        int setting = SettingSetBy(piece);
+        Restore(state);
+        Apply(piece);
+        state = Capture();
+
+        std::string where = column > 0 ? "bytes " + std::to_string(column + 1) + "-" +
+                                             std::to_string(column + WithoutLineEnd(piece).size()) + " of the line"
+                                       : "";
+        if (column > 0) {
+            if (Blank(seen)) return;
+            std::string read = "past the 255 bytes the plug-in reads at once, so it reads them as a line of its own";
+            if (setting >= 0)
+                Say(ReportKind::kWarning, line, where + " (" + Shown(text) + ") are " + read + ", and they set " +
+                                                    kSettings[setting].key + "=" + ValueText(state, setting));
+            else
+                Say(ReportKind::kIgnored, line, where + " (" + Shown(text) + ") are " + read + "; they change nothing");
+        }
+        bool hidden = nul != std::string::npos && !Blank(piece.substr(nul));
+        if (hidden)
+            Say(setting >= 0 ? ReportKind::kWarning : ReportKind::kIgnored, line,
+                "a NUL byte at byte " + std::to_string(column + nul + 1) + ": the plug-in reads the line only up to it" +
+                    (setting >= 0 ? "" : ", so this line changes nothing"));
+
+        if (setting >= 0) {
+            Setting s = kSettings[setting];
+            lastLine[setting] = line;
+            sets.push_back({setting, line, lines.size(), text});
+            std::string rawValue = text.substr(text.find('=') + 1);
+            std::string value = ValueText(state, setting);
+            if (s.type == Type::kText) {
+                // The folder's bytes are the start of the value's; what follows them was dropped. A
+                // ';' starts a comment, also after spaces; a space alone ends the name early.
+                const size_t kept = strlen((const char*)state.bytes[setting]);
+                std::string dropped = rawValue.substr(kept);
+                bool comment = Trimmed(dropped).empty() || Trimmed(dropped)[0] == ';';
+                if (!dropped.empty() && (kept == 63 || !comment)) {
+                    char next = dropped[0];
+                    if (kept == 63)
+                        Say(ReportKind::kWarning, line, std::string(s.key) + " is cut to its first 63 bytes: " + value);
+                    else
+                        Say(ReportKind::kWarning, line, std::string(s.key) + "=" + value + ": the name ends at the " +
+                                                            (next == ' ' ? "space" : "carriage return") +
+                                                            ", '" + Shown(dropped) + "' is dropped");
+                }
+            } else {
+                std::string cut = rawValue.substr(0, rawValue.find_first_of(" ;\r"));
+                if (cut.empty())
+                    Say(ReportKind::kWarning, line, std::string(s.key) + " has no value (a space or ';' right after '=' ends it), "
+                                                    "which reads as 0: " + s.key + "=" + value);
+                else if (!UnreadPart(cut).empty())
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": '" +
+                                                        Shown(UnreadPart(cut)) +
+                                                        "' is no part of a number (only '-', digits and a '.' fraction are)");
+            }
+            return;
+        }
+        if (column > 0 || hidden || Blank(seen)) return;
+        Why(text, line);
+    }
+
+    // Why a line at the start of a physical line changed nothing.
+    void Why(const std::string& text, int line) {
+        std::string shown = Shown(text);
+        if (text[0] == ';') {
+            int would = SettingSetBy(text.substr(1));
+            Restore(state);
+            Say(ReportKind::kIgnored, line, "a comment ('" + Shown(text.substr(0, 30)) + "')" +
+                                                (would >= 0 ? ": the " + std::string(kSettings[would].key) + " in it changes nothing" : ""));
+            return;
+        }
+        if (text[0] == '[') {
+            Say(ReportKind::kIgnored, line, "a section header (" + shown + "): sections mean nothing to the plug-in, keys count wherever they stand");
+            return;
+        }
+        size_t equals = text.find('=');
+        if (equals == std::string::npos) {
+            Say(ReportKind::kIgnored, line, "no '=' in '" + shown + "': not a setting");
+            return;
+        }
+        std::string key = text.substr(0, equals), value = text.substr(equals + 1);
+        bool bom = key.compare(0, 3, kBom) == 0;
+        std::string mendedKey = Trimmed(bom ? key.substr(3) : key);
+        bool spaces = mendedKey != (bom ? key.substr(3) : key) || (!value.empty() && (value[0] == ' ' || value[0] == '\t'));
+        std::string mended = mendedKey + "=" + Trimmed(value);
+        int would = SettingSetBy(mended);
+        Restore(state);
+        if (would >= 0 && (bom || spaces)) {
+            std::string what = bom ? "a byte-order mark (EF BB BF, as an editor's \"UTF-8 with BOM\" writes it) before the key"
+                                   : "spaces around the '=' or before the key";
+            std::string mend = bom ? "save the file without the mark" : "write " + Shown(mended);
+            Say(ReportKind::kIgnored, line, what + (bom ? " makes '" : " make '") + Shown(key) + "' a key the plug-in does not know, so this " +
+                                                kSettings[would].key + " changes nothing; " + mend);
+            return;
+        }
+        bool folder = SettingSetBy(key + "=1") == kFolderSetting; // with an empty value
+        Restore(state);
+        if (key.empty()) {
+            Say(ReportKind::kIgnored, line, "no key before the '='");
+            return;
+        }
+        if (folder) {
+            Say(ReportKind::kIgnored, line, "Folder has no value (a space or ';' right after '=' ends it), so Folder stays " +
+                                                ValueText(state, kFolderSetting));
+            return;
+        }
+        Say(ReportKind::kIgnored, line, "unknown key '" + Shown(key) + "'");
+    }
+
+    // Notes for lines a later line of the same key overrides, each before that line's warnings.
+    void Overrides() {
+        for (auto set = sets.rbegin(); set != sets.rend(); ++set) {
+            if (lastLine[set->setting] == set->line) continue;
+            lines.insert(lines.begin() + (long)set->report,
+                         {ReportKind::kIgnored, file, set->line,
+                          Shown(set->text) + " is overridden by line " + std::to_string(lastLine[set->setting]) +
+                              " (the last line of a key counts)"});
+        }
+    }
+};
+
+} // namespace
+
+std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
+                                       int screenHeight, ReadSettings* read) {
+    const State before = Capture();
+    Reader reader;
+    reader.file = fileName;
+    int line = 1;
+    size_t column = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t feed = bytes.find('\n', at);
+        size_t end = feed == std::string::npos ? bytes.size() : feed + 1;
+        if (end - at > 255) end = at + 255;
+        reader.Piece(bytes.substr(at, end - at), line, column);
+        if (bytes[end - 1] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            column += end - at;
+        }
+        at = end;
+    }
+    reader.Overrides();
+    Restore(before);
+
+    std::vector<ReportLine> report;
+    const State& s = reader.state;
+    for (int i = 0; i < kSettingCount; ++i)
+        report.push_back({ReportKind::kValue, fileName, reader.lastLine[i],
+                          std::string(kSettings[i].key) + "=" + ValueText(s, i) + (reader.lastLine[i] ? "" : " (default)")});
+    report.insert(report.end(), reader.lines.begin(), reader.lines.end());
+
+    ReadSettings r;
+    r.size = FloatOf(s, 0), r.y = FloatOf(s, 1), r.time = IntOf(s, 2), r.fadeIn = IntOf(s, 3), r.fadeOut = IntOf(s, 4);
+    r.side = IntOf(s, 5), r.sideScale = FloatOf(s, 6), r.sideAlpha = IntOf(s, 7), r.gap = FloatOf(s, 8);
+    r.slide = IntOf(s, 9), r.touch = s.bytes[10][0], r.gameRadio = s.bytes[11][0], r.hideText = s.bytes[12][0];
+    r.folder = (const char*)s.bytes[13], r.debug = s.bytes[14][0];
+    const int* l = reader.lastLine;
+    r.sizeLine = l[0], r.yLine = l[1], r.timeLine = l[2], r.fadeInLine = l[3], r.fadeOutLine = l[4], r.sideLine = l[5];
+    r.sideScaleLine = l[6], r.sideAlphaLine = l[7], r.gapLine = l[8], r.slideLine = l[9], r.touchLine = l[10];
+    r.gameRadioLine = l[11], r.hideTextLine = l[12], r.folderLine = l[13], r.debugLine = l[14];
+    if (read) *read = r;
+
+    // What the values draw on this screen, as the strip's layout places it.
+    auto warn = [&](int at, const std::string& message) {
+        report.push_back({ReportKind::kWarning, fileName, at, message});
+    };
+    auto named = [&](int i) {
+        return std::string(kSettings[i].key) + "=" + ValueText(s, i) + (l[i] ? " (line " + std::to_string(l[i]) + ")" : " (default)");
+    };
+    std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
+    auto px = [](float value) { return std::to_string((long)lroundf(value)) + " px"; };
+    float sw = (float)screenWidth, sh = (float)screenHeight;
+    float L = r.size * sh, S = L * r.sideScale, G = L * r.gap;
+    float top = sh * r.y, bottom = top + L;
+    float halfWidth = r.side < 1 ? L * 0.5f : L * 0.5f + (float)r.side * (S + G);
+    bool drawn = r.side >= 0 && L > 0.0f;
+    if (r.side < 0) warn(l[5], named(5) + ": below 0, nothing is drawn, not even the current station's logo");
+    if (!(L > 0.0f)) warn(l[0], named(0) + ": the logos have no size, nothing is drawn");
+    else if (L < 1.0f) warn(l[0], named(0) + ": the centre logo is under a pixel" + screen);
+    if (drawn) {
+        if (top >= sh || bottom <= 0.0f)
+            warn(l[1], named(1) + " with " + named(0) + ": the logos stand " + (top >= sh ? "below" : "above") +
+                           " the screen (top edge at " + px(top) + ")" + screen + ", nothing shows");
+        else if (top < 0.0f || bottom > sh)
+            warn(l[1], named(1) + " with " + named(0) + ": the logos run off the " + (top < 0.0f ? "top" : "bottom") +
+                           " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
+        if (L > sw)
+            warn(l[0], named(0) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
+        else if (2.0f * halfWidth > sw)
+            warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": the strip is " +
+                           px(2.0f * halfWidth) + " wide, wider than the screen" + screen + ", so its outer logos are cut off");
+        if (r.side >= 1 && r.sideAlpha <= 0) warn(l[7], named(7) + ": the side logos are invisible");
+        if (r.side >= 1 && r.sideAlpha > 255) warn(l[7], named(7) + ": above 255, the side logos are drawn solid");
+        if (r.side >= 1 && !(S > 0.0f)) warn(l[6], named(6) + ": the side logos have no size, only the centre logo shows");
+    }
+    if (r.time >= 1 && r.fadeIn >= r.time)
+        warn(l[2] ? l[2] : l[3], named(2) + " ends before the fade-in, " + named(3) +
+                                     ", is done: the strip never shows at full strength");
+    if (r.time < 0) warn(l[2], named(2) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
+    return report;
+}
