@@ -1,13 +1,20 @@
 // A fixed sequence of frames, touch events, station-button questions and start-up steps of the
 // built plug-in in the substitute game, for bench/count-instructions to run under
 // valgrind --tool=callgrind --collect-atstart=no. Each case collects only while it runs and is
-// then dumped under the name "CONFIGURATION|CASE|UNITS" (UNITS: the frames, events or calls it
-// made), so that its instructions per unit can be read from its own profile.
+// then dumped under the name "LIBRARY|CONFIGURATION|CASE|UNITS" (LIBRARY: plugin, plain for the
+// plain implementation of bench/plain/, android for the plug-in linked for Android where an ARM
+// build has it; UNITS: the frames, events or calls it made), so that its instructions per unit
+// can be read from its own profile.
 //
-// The plug-in reads its settings once, at load: every configuration runs in a child process of
-// its own, which valgrind follows (one profile file per process).
+// The plug-in reads its settings once, at load: every configuration of each library runs in a
+// child process of its own, which valgrind follows (one profile file per process).
+//
+// With --markers (for an emulator's execution trace instead of callgrind) each child also
+// writes to stderr the address range of the loaded library's code, "code START END", and each
+// case "begin LIBRARY|CONFIGURATION|CASE|UNITS" before it runs and "end" after.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,15 +25,19 @@
 
 namespace {
 
+const char* libraryName = "";
 const char* configurationName = "";
+bool markers = false;
 
 template <typename Body>
 void Measure(const char* name, int units, Body body) {
+    char dumpName[256];
+    snprintf(dumpName, sizeof(dumpName), "%s|%s|%s|%d", libraryName, configurationName, name, units);
+    if (markers) fprintf(stderr, "begin %s\n", dumpName);
     CALLGRIND_TOGGLE_COLLECT;
     body();
     CALLGRIND_TOGGLE_COLLECT;
-    char dumpName[256];
-    snprintf(dumpName, sizeof(dumpName), "%s|%s|%d", configurationName, name, units);
+    if (markers) fprintf(stderr, "end\n");
     CALLGRIND_DUMP_STATS_AT(dumpName);
 }
 
@@ -103,20 +114,24 @@ void SideCases() {
     Slide(false);
 }
 
-int RunChild(const char* name, const char* settings, bool mp3, void (*cases)()) {
+int RunChild(const char* library, const char* name, const char* settings, bool mp3, void (*cases)()) {
     fflush(stdout);
     fflush(stderr);
     pid_t child = fork();
     if (child < 0) return 1;
     if (child == 0) {
+        libraryName = library == kPlainLibrary ? "plain" : library == kAndroidLibrary ? "android" : "plugin";
         configurationName = name;
-        if (!StartPlugin(settings, mp3)) exit(1);
+        if (!StartPlugin(settings, mp3, library)) exit(1);
+        uintptr_t start, end;
+        if (markers && PluginCodeRange(&start, &end))
+            fprintf(stderr, "code %#llx %#llx\n", (unsigned long long)start, (unsigned long long)end);
         cases();
         exit(0);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fprintf(stderr, "configuration %s failed\n", name);
+        fprintf(stderr, "configuration %s of %s failed\n", name, library);
         return 1;
     }
     return 0;
@@ -124,20 +139,25 @@ int RunChild(const char* name, const char* settings, bool mp3, void (*cases)()) 
 
 } // namespace
 
-int main() {
-    if (!RUNNING_ON_VALGRIND)
+int main(int argc, char** argv) {
+    markers = argc > 1 && strcmp(argv[1], "--markers") == 0;
+    if (!RUNNING_ON_VALGRIND && !markers)
         fprintf(stderr, "not under valgrind: nothing is counted (bench/count-instructions runs this under callgrind)\n");
     int failures = 0;
-    // The default configuration, read back from the plug-in's own default file.
-    failures += RunChild("defaults", nullptr, false, AllCases);
-    static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
-    for (int ring = 10; ring <= 11; ++ring) {
-        bool mp3 = ring == 11;
-        for (const char* side : sides) {
-            char name[64], settings[64];
-            snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);
-            snprintf(settings, sizeof(settings), "Side=%s\n", side);
-            failures += RunChild(name, settings, mp3, SideCases);
+    const char* const libraries[] = {kPluginLibrary, kPlainLibrary, kAndroidLibrary};
+    for (const char* library : libraries) {
+        if (!*library) continue;
+        // The default configuration, read back from the plug-in's own default file.
+        failures += RunChild(library, "defaults", nullptr, false, AllCases);
+        static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
+        for (int ring = 10; ring <= 11; ++ring) {
+            bool mp3 = ring == 11;
+            for (const char* side : sides) {
+                char name[64], settings[64];
+                snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);
+                snprintf(settings, sizeof(settings), "Side=%s\n", side);
+                failures += RunChild(library, name, settings, mp3, SideCases);
+            }
         }
     }
     return failures ? 1 : 0;

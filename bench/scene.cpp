@@ -47,7 +47,11 @@ void PointOf(ScenePoint where, int* x, int* y) {
 
 } // namespace
 
-bool StartPlugin(const char* settingsText, bool mp3) {
+const char* const kPluginLibrary = DIALGLYPHS_PLUGIN_PATH;
+const char* const kPlainLibrary = DIALGLYPHS_PLAIN_PATH;
+const char* const kAndroidLibrary = DIALGLYPHS_ANDROID_PATH;
+
+bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
     const char* tmp = getenv("TMPDIR");
     snprintf(rootDirectory, sizeof(rootDirectory), "%s/dialglyphs-bench-XXXXXX", tmp && *tmp ? tmp : "/tmp");
     if (!mkdtemp(rootDirectory)) {
@@ -82,7 +86,7 @@ bool StartPlugin(const char* settingsText, bool mp3) {
     SimGameSetReadyMadeImages(true);
     SetClock(1000);
     char error[512] = "";
-    pluginHandle = SimLoaderLoadMod(DIALGLYPHS_PLUGIN_PATH, error, sizeof(error));
+    pluginHandle = SimLoaderLoadMod(library, error, sizeof(error));
     if (!pluginHandle) {
         fprintf(stderr, "cannot load the plug-in: %s\n", error);
         return false;
@@ -188,6 +192,35 @@ void* PluginSymbol(const char* name) {
     free(image);
     close(fd);
     return found;
+}
+
+namespace {
+struct CodeRangeQuery {
+    uintptr_t base, start, end;
+};
+
+int FindCode(struct dl_phdr_info* info, size_t, void* data) {
+    CodeRangeQuery* query = (CodeRangeQuery*)data;
+    if (info->dlpi_addr != query->base) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        uintptr_t start = info->dlpi_addr + segment.p_vaddr, end = start + segment.p_memsz;
+        if (!query->start || start < query->start) query->start = start;
+        if (end > query->end) query->end = end;
+    }
+    return 1;
+}
+} // namespace
+
+bool PluginCodeRange(uintptr_t* start, uintptr_t* end) {
+    struct link_map* map = nullptr;
+    if (!pluginHandle || dlinfo(pluginHandle, RTLD_DI_LINKMAP, &map) != 0 || !map) return false;
+    CodeRangeQuery query = {(uintptr_t)map->l_addr, 0, 0};
+    dl_iterate_phdr(FindCode, &query);
+    *start = query.start;
+    *end = query.end;
+    return query.start != 0;
 }
 
 namespace {

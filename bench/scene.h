@@ -14,7 +14,12 @@
 // mp3 makes the game report the MP3 channel as available (a ring of eleven stations). Logos
 // are ready-made images and the HUD is initialised once, so all eleven textures exist. Returns
 // false with a message on stderr. The directory tree is removed when the process exits.
-bool StartPlugin(const char* settingsText, bool mp3);
+// library is the file loaded: the plug-in, the plain implementation (bench/plain/) that
+// bench/count-instructions counts beside it, or the plug-in linked for Android.
+extern const char* const kPluginLibrary;
+extern const char* const kPlainLibrary;
+extern const char* const kAndroidLibrary; // the Android-linked plug-in of an ARM build, or ""
+bool StartPlugin(const char* settingsText, bool mp3, const char* library = kPluginLibrary);
 
 // The game's clock, which only moves forward here.
 uint32_t SceneClock();
@@ -56,6 +61,9 @@ void DrainQueuedSteps();
 // them in the library's symbol table (present unless the library was linked stripped). Null
 // when not found.
 void* PluginSymbol(const char* name);
+// The address range of the loaded library's code (its executable segments): false when the
+// library is not loaded.
+bool PluginCodeRange(uintptr_t* start, uintptr_t* end);
 // LoadSettings(), which start-up ran once; and a second logo load: texturesLoaded is cleared
 // and the game's CHud::Initialise() runs. Both false when the symbols are not there.
 bool CanRunPluginInternals();

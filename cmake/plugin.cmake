@@ -8,6 +8,7 @@ set(DIALGLYPHS_PLUGIN_SOURCES
   display/station_table.cpp
   display/logo_textures.cpp
   display/station_tracking.cpp
+  display/frame.cpp
   display/logo_strip.cpp
   touch/touch.cpp
 )
@@ -31,9 +32,10 @@ set_target_properties(QX_Dialglyphs32 PROPERTIES
   # Linked by the C driver: the device has no C++ runtime for us.
   LINKER_LANGUAGE C
   LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/exports.map")
+# Bound at load time (BIND_NOW), as Android's linker binds every library anyway.
 target_link_options(QX_Dialglyphs32 PRIVATE
   "-Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/exports.map"
-  -static-libgcc -Wl,--as-needed)
+  -static-libgcc -Wl,--as-needed -Wl,-z,now)
 if(NOT DIALGLYPHS_SANITIZE)
   # Every symbol resolved at link time; sanitizer builds take their runtime from the executable.
   target_link_options(QX_Dialglyphs32 PRIVATE -Wl,-z,defs -Wl,-z,text)
@@ -43,4 +45,9 @@ target_link_libraries(QX_Dialglyphs32 PRIVATE ${CMAKE_DL_LIBS} m)
 option(DIALGLYPHS_STRIP "Link the plug-in stripped: no symbol table or debug info, the exports stay" OFF)
 if(DIALGLYPHS_STRIP)
   target_link_options(QX_Dialglyphs32 PRIVATE -s)
+endif()
+
+# The Android library without the NDK (cmake/android-armv7a.cmake) links against bionic's stubs.
+if(DIALGLYPHS_ANDROID_EXPORTS)
+  include("${CMAKE_CURRENT_LIST_DIR}/android-stubs.cmake")
 endif()

@@ -16,6 +16,29 @@ RelaxedAtomic<float> bandBottom(0.0f);
 RelaxedAtomic<float> centreLeft(0.0f);
 RelaxedAtomic<float> centreRight(0.0f);
 
+bool layoutReady = false;
+int32_t layoutWidth = 0, layoutHeight = 0;
+float logoSize = 0.0f;
+float sideLogoSize = 0.0f;
+float stripCentreX = 0.0f;
+float stripCentreY = 0.0f;
+float firstSideDistance = 0.0f;
+float sidePitch = 0.0f;
+
+bool ringReady = false;
+int32_t ringStation = -1;
+bool ringMp3 = false;
+int ringCount = 0;
+int32_t ringStations[kStationCount] = {};
+int ringCurrent = 0;
+
+bool slotsReady = false;
+float slotsOffset = 0.0f;
+int slotCount = 0;
+int32_t slotStation[kStationCount] = {};
+CRect slotRect[kStationCount] = {};
+float slotAlpha[kStationCount] = {};
+
 static float Clamp01(float x) {
     return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x;
 }
@@ -36,10 +59,17 @@ static int64_t SlotReach(float offset) {
     return (int64_t)Side + whole + 1;
 }
 
-void DrawLogoStrip(uint32_t now, float nameFade) {
-    // Layout.
-    float sw = (float)RsGlobal->width;
-    float sh = (float)RsGlobal->height;
+// The layout and the touch geometry for the screen's size, when it differs from the last.
+static void UpdateLayout() {
+    int32_t width = RsGlobal->width, height = RsGlobal->height;
+    if (layoutReady && width == layoutWidth && height == layoutHeight) return;
+    layoutReady = true;
+    layoutWidth = width;
+    layoutHeight = height;
+    slotsReady = false;
+
+    float sw = (float)width;
+    float sh = (float)height;
     float L = Size * sh;
     float G = L * Gap;
     float S = L * SideScale;
@@ -48,12 +78,80 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
     float D1 = (L * 0.5f + G) + S * 0.5f;
     float P = S + G;
     float HW = Side < 1 ? L * 0.5f : D1 + (float)(Side - 1) * P + S * 0.5f;
+    logoSize = L;
+    sideLogoSize = S;
+    stripCentreX = cx;
+    stripCentreY = cy;
+    firstSideDistance = D1;
+    sidePitch = P;
     Store(stripLeft, cx - HW);
     Store(stripRight, cx + HW);
     Store(bandTop, cy - 0.6f * L);
     Store(bandBottom, 0.6f * L + cy);
     Store(centreLeft, cx - L * 0.5f);
     Store(centreRight, cx + L * 0.5f);
+}
+
+// The ring around the current station, with the MP3 entry when mp3.
+static void PlaceRing(bool mp3) {
+    ringReady = true;
+    ringStation = currentStation;
+    ringMp3 = mp3;
+    slotsReady = false;
+    ringCount = BuildStationRing(mp3, ringStations);
+    ringCurrent = RingPosition(ringStations, ringCount, currentStation);
+}
+
+// Places the logos of slots -N..N, left to right, at the slide's offset off.
+static void PlaceSlots(float off) {
+    slotsReady = true;
+    slotsOffset = off;
+    slotCount = 0;
+
+    // When the ring cannot fill all slots, only slots -5 up to (ringCount - 1) / 2 may draw, so
+    // that no station appears twice; the loop visits no others. Either way the slots visited
+    // lie within -5..5, so that ringCurrent + i, with the current station within its own ring
+    // of ten or eleven (MP3 is in it when it is the station), wraps round the ring at most once.
+    int64_t N = SlotReach(off);
+    if (N < 0) return;
+    int first = -5, last = (ringCount - 1) / 2;
+    if (ringCount >= 2 * N + 1) {
+        first = (int)-N;
+        last = (int)N;
+    }
+    float L = logoSize, S = sideLogoSize, cx = stripCentreX, cy = stripCentreY;
+    float D1 = firstSideDistance, P = sidePitch;
+    float A = (float)SideAlpha / 255.0f;
+    for (int i = first; i <= last; ++i) {
+        float pos = off + (float)i;
+        float dist = fabsf(pos);
+        float t = Clamp01(dist);
+        float a = 1.0f + (A - 1.0f) * t;
+        if (dist > (float)Side) a = a * Clamp01((float)Side + 1.0f - dist);
+        // The fade is always finite, so a logo of alpha factor 0 draws at none.
+        if (a == 0.0f) continue;
+        float xo = dist <= 1.0f ? D1 * dist : D1 + (dist - 1.0f) * P;
+        float x = pos < 0.0f ? cx - xo : cx + xo;
+        float z = L + (S - L) * t;
+        CRect& rect = slotRect[slotCount];
+        rect.left = x - z * 0.5f;
+        rect.bottom = cy + z * 0.5f;
+        rect.right = x + z * 0.5f;
+        rect.top = cy - z * 0.5f;
+        // Settings that overflow float leave nothing sensible to draw.
+        if (!isfinite(rect.left) || !isfinite(rect.bottom) || !isfinite(rect.right) || !isfinite(rect.top))
+            continue;
+        int position = ringCurrent + i;
+        if (position < 0) position += ringCount;
+        else if (position >= ringCount) position -= ringCount;
+        slotStation[slotCount] = ringStations[position];
+        slotAlpha[slotCount] = a;
+        ++slotCount;
+    }
+}
+
+void DrawLogoStrip(uint32_t now, float nameFade) {
+    UpdateLayout();
 
     // Elapsed show time, and a tap's request to show the strip again.
     int32_t w = (int32_t)(now - shownSince);
@@ -88,44 +186,17 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
     float q = 1.0f - p;
     float off = q * (slideOffset * q);
 
-    float A = (float)SideAlpha / 255.0f;
-    int32_t ring[kStationCount];
-    int count = BuildStationRing(currentStation, ring);
-    int K = RingPosition(ring, count, currentStation);
+    bool mp3 = RingHasMp3(currentStation);
+    if (!ringReady || currentStation != ringStation || mp3 != ringMp3) PlaceRing(mp3);
+    // An offset that is not a number never equals the last one: such logos are placed anew.
+    if (!slotsReady || !(off == slotsOffset)) PlaceSlots(off);
 
-    // Slots -N..N, left to right. When the ring cannot fill them all, only slots -5 up to
-    // (count - 1) / 2 may draw, so that no station appears twice; the loop visits no others.
-    // Either way the slots visited lie within -5..5.
-    int64_t N = SlotReach(off);
-    if (N < 0) return;
-    int first = -5, last = (count - 1) / 2;
-    if (count >= 2 * N + 1) {
-        first = (int)-N;
-        last = (int)N;
-    }
-    for (int i = first; i <= last; ++i) {
-        float pos = off + (float)i;
-        float dist = fabsf(pos);
-        float t = Clamp01(dist);
-        float xo = dist <= 1.0f ? D1 * dist : D1 + (dist - 1.0f) * P;
-        float x = pos < 0.0f ? cx - xo : cx + xo;
-        float a = 1.0f + (A - 1.0f) * t;
-        if (dist > (float)Side) a = a * Clamp01((float)Side + 1.0f - dist);
-        int idx = ((K + i) % count + count) % count;
-        float s = F * a;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        float s = F * slotAlpha[slot];
         if (!(s > 0.0f)) continue;
-        RwTexture** sprite = &logoTextures[ring[idx]];
+        RwTexture** sprite = &logoTextures[slotStation[slot]];
         if (!*sprite) continue;
-        float z = L + (S - L) * t;
-        CRect rect;
-        rect.left = x - z * 0.5f;
-        rect.bottom = cy + z * 0.5f;
-        rect.right = x + z * 0.5f;
-        rect.top = cy - z * 0.5f;
-        // Settings that overflow float leave nothing sensible to draw.
-        if (!isfinite(rect.left) || !isfinite(rect.bottom) || !isfinite(rect.right) || !isfinite(rect.top))
-            continue;
         CRGBA colour = {255, 255, 255, AlphaByte(s)};
-        CSprite2dDraw((CSprite2d*)sprite, &rect, &colour);
+        CSprite2dDraw((CSprite2d*)sprite, &slotRect[slot], &colour);
     }
 }

@@ -2,7 +2,6 @@
 // one pointer per key, and the station-name routine prints it as it is.
 #include "display/station_tracking.h"
 
-#include "display/logo_strip.h"
 #include "settings/settings.h"
 #include "startup/debug_log.h"
 #include "startup/game_symbols.h"
@@ -24,11 +23,14 @@ RelaxedAtomic<bool> showRequest(false);
 // How long the name may go unprinted and still count as shown, in ms.
 enum { kNameGraceMs = 300 };
 
-int BuildStationRing(int32_t station, int32_t ring[kStationCount]) {
+bool RingHasMp3(int32_t station) {
+    if (station == kStationMp3) return true;
+    return IsMP3RadioChannelAvailable && SampleManager && IsMP3RadioChannelAvailable(SampleManager);
+}
+
+int BuildStationRing(bool mp3, int32_t ring[kStationCount]) {
     int count = 0;
     for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
-    bool mp3 = station == kStationMp3;
-    if (!mp3 && IsMP3RadioChannelAvailable && SampleManager) mp3 = IsMP3RadioChannelAvailable(SampleManager);
     if (mp3) ring[count++] = kStationMp3;
     ring[count++] = kStationOff;
     return count;
@@ -59,7 +61,7 @@ static void ChangeStation(uint32_t now, int32_t newStation) {
         return;
     }
     int32_t ring[kStationCount];
-    int count = BuildStationRing(newStation, ring);
+    int count = BuildStationRing(RingHasMp3(newStation), ring);
     int oldPosition = RingPosition(ring, count, currentStation);
     int newPosition = RingPosition(ring, count, newStation);
     int difference = newPosition - oldPosition;
@@ -78,7 +80,7 @@ static void ChangeStation(uint32_t now, int32_t newStation) {
     shownSince = now - (uint32_t)(shownFor < FadeIn ? shownFor : FadeIn);
 }
 
-static void NameSeen(uint32_t now) {
+void NameSeen(uint32_t now) {
     Store(nameActive, true);
     nameSeenAt = now;
     if (capturedText == lastText) return;
@@ -95,11 +97,13 @@ static void NameSeen(uint32_t now) {
     currentStation = newStation;
 }
 
-// Returns false when the tracking resets, in which case the strip is not drawn this frame.
-static bool NameNotSeen(uint32_t now, float* nameFade) {
+bool NameNotSeen(uint32_t now, float* nameFade) {
     uint32_t unseenFor = now - nameSeenAt;
-    Store(nameActive, currentStation >= 0 && unseenFor <= kNameGraceMs);
-    if (currentStation < 0 || unseenFor <= kNameGraceMs) return true;
+    if (currentStation < 0 || unseenFor <= kNameGraceMs) {
+        Store(nameActive, currentStation >= 0); // a station, still within the grace
+        return true;
+    }
+    Store(nameActive, false);
     int32_t fadingFor = (int32_t)(unseenFor - kNameGraceMs);
     if (FadeOut < 1 || fadingFor >= FadeOut) {
         Store(stripShown, false);
@@ -109,16 +113,4 @@ static bool NameNotSeen(uint32_t now, float* nameFade) {
     }
     *nameFade = 1.0f - (float)fadingFor / (float)FadeOut;
     return true;
-}
-
-void HookedDisplayRadioStationName(cMusicManager* self) {
-    inNameDisplay = true;
-    nameCaptured = false;
-    gameDisplayRadioStationName(self);
-    inNameDisplay = false;
-    uint32_t now = *m_snTimeInMilliseconds;
-    float nameFade = 1.0f;
-    if (nameCaptured) NameSeen(now);
-    else if (!NameNotSeen(now, &nameFade)) return;
-    DrawLogoStrip(now, nameFade);
 }

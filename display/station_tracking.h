@@ -18,9 +18,13 @@ extern uint32_t nameSeenAt;           // game ms of the last call that printed
 extern uint32_t slideStart;           // game ms at which the latest slide began
 extern float slideOffset;             // strip displacement at slideStart, in logo slots
 
-// The order the strip steps through: rows 0-8, then MP3 when it is available (or is the
-// station asked about), then off. Fills ring and returns its entry count, 10 or 11.
-int BuildStationRing(int32_t station, int32_t ring[kStationCount]);
+// Whether the ring around station holds the MP3 entry: station is MP3, or the game reports
+// the MP3 channel available. The game's answer may change any frame, so this asks it anew.
+bool RingHasMp3(int32_t station);
+
+// The order the strip steps through: rows 0-8, then MP3 when mp3, then off. Fills ring and
+// returns its entry count, 10 or 11.
+int BuildStationRing(bool mp3, int32_t ring[kStationCount]);
 
 // Position of station in ring, -1 when it is not there.
 int RingPosition(const int32_t ring[kStationCount], int count, int32_t station);
@@ -28,6 +32,9 @@ int RingPosition(const int32_t ring[kStationCount], int count, int32_t station);
 // Replaces CFont::PrintString: captures (and with HideText swallows) the station name's prints.
 void HookedPrintString(float x, float y, unsigned short* text);
 
-// Replaces cMusicManager::DisplayRadioStationName(): runs the game's routine, follows the
-// station it printed, then draws the strip.
-void HookedDisplayRadioStationName(cMusicManager* self);
+// After the game's station-name routine, one of these two follows what it did: NameSeen when
+// it printed (nameCaptured), NameNotSeen when it printed nothing. They update the station, the
+// show timing and the slide. NameNotSeen sets nameFade below 1 while the name fades, and
+// returns false when the tracking resets: the strip is then not drawn in this frame.
+void NameSeen(uint32_t now);
+bool NameNotSeen(uint32_t now, float* nameFade);

@@ -33,10 +33,13 @@
     X(gameChangeStationJustDown)                                                                          \
     /* display/ */                                                                                        \
     X(texturesLoaded) X(inNameDisplay) X(nameCaptured) X(capturedText) X(lastText) X(currentStation)      \
-    X(shownSince) X(nameSeenAt) X(slideStart) X(slideOffset)
+    X(shownSince) X(nameSeenAt) X(slideStart) X(slideOffset) X(layoutReady) X(layoutWidth)              \
+    X(layoutHeight) X(logoSize) X(sideLogoSize) X(stripCentreX) X(stripCentreY) X(firstSideDistance)     \
+    X(sidePitch) X(ringReady) X(ringStation) X(ringMp3) X(ringCount) X(ringCurrent) X(slotsReady) X(slotsOffset)       \
+    X(slotCount)
 
 // Arrays, copied byte for byte.
-#define ARRAY_STATE(X) X(Folder) X(logoTextures)
+#define ARRAY_STATE(X) X(Folder) X(logoTextures) X(ringStations) X(slotStation) X(slotRect) X(slotAlpha)
 
 // The relaxed atomics shared with the touch hook.
 #define ATOMIC_STATE(X)                                                                                   \

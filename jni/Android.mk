@@ -20,6 +20,7 @@ LOCAL_SRC_FILES := \
     display/station_table.cpp \
     display/logo_textures.cpp \
     display/station_tracking.cpp \
+    display/frame.cpp \
     display/logo_strip.cpp \
     touch/touch.cpp
 
@@ -39,10 +40,10 @@ LOCAL_CFLAGS := \
 LOCAL_CPPFLAGS := -std=gnu++17 -nostdinc++
 
 # What the loader sees of the library: the exports of the version script, nothing else;
-# every symbol resolved at link time and no text relocations.
+# every symbol resolved at link time and bound at load time, and no text relocations.
 LOCAL_LDFLAGS := \
     -Wl,--version-script=$(LOCAL_PATH)/cmake/exports.map \
-    -Wl,--as-needed -Wl,-z,defs -Wl,-z,text
+    -Wl,--as-needed -Wl,-z,now -Wl,-z,defs -Wl,-z,text
 
 # libc comes by itself; nothing but libdl and libm besides.
 LOCAL_LDLIBS := -ldl -lm

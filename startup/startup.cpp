@@ -2,6 +2,7 @@
 // and setting a replacement reads is in place before the first hook is installed.
 #include <stddef.h>
 
+#include "display/frame.h"
 #include "display/logo_textures.h"
 #include "display/station_tracking.h"
 #include "host/loader_interface.h"

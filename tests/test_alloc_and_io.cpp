@@ -206,8 +206,9 @@ TEST(FrameFootprint, AnOpenLogIsSeenWritingOnAStationChange) {
 TEST(FrameFootprint, ThePluginImportsNoUncountedIoFunction) {
     if (!CountsIo()) GTEST_SKIP() << "a sanitized plug-in imports its runtime; I/O is not counted here";
     static const char* const kNoIo[] = {
-        "snprintf", "vsnprintf", "sscanf", "__isoc99_sscanf", "strtol", "strchr", "strcspn", "strlen",
+        "snprintf", "vsnprintf", "sscanf", "__isoc99_sscanf", "strtol", "atoi", "strchr", "strcspn", "strlen",
         "strcmp", "strncmp", "memcpy", "memmove", "memset", "memcmp", "__stack_chk_fail", "__cxa_finalize",
+        "__errno", "__errno_location",
         "__gmon_start__", "_ITM_deregisterTMCloneTable", "_ITM_registerTMCloneTable",
         // The address of errno (glibc's name, then bionic's), read after a failed fopen.
         "__errno_location", "__errno",

@@ -213,6 +213,35 @@ TEST(Strip, FourStepSlideStartsWithFourLogos) {
     });
 }
 
+// The strip keeps its layout and ring from frame to frame; a new screen size or MP3 answer in
+// the middle of a show must still reach the very next frame, its drawing and its touch band.
+TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
+    InScene("", [] {
+        FrameAt(1000);
+        FrameAt(1500);
+        SimGameSetScreen(1280, 720);
+        std::vector<SimDraw> draws = FrameAt(1510);
+        ASSERT_EQ(draws.size(), 5u);
+        EXPECT_NEAR(draws[2].rect.left, 578.8, 0.01); // 640 - 0.17 x 720 / 2
+        EXPECT_NEAR(draws[2].rect.top, 10.8, 0.01);   // 0.015 x 720
+        EXPECT_NEAR(CentreX(draws[3]), 640 + 123.012, 0.01);
+        // (400, 100) is on the new strip's left side, left of the old strip altogether.
+        SimGameClearRecords();
+        SimGameTouch(2, 0, 400, 100);
+        SimGameTouch(1, 0, 400, 100);
+        EXPECT_EQ(SimGameTouchCount(), 0) << "a tap on the strip as it now stands is the plug-in's";
+    }, 8);
+    InScene("", [] {
+        FrameAt(1000);
+        const std::vector<std::string> ringOfTen = {"msx", "flashbk", "chatter", "none", "head"};
+        EXPECT_EQ(Stems(FrameAt(1500)), ringOfTen);
+        SimGameSetMp3Available(true);
+        EXPECT_EQ(Stems(FrameAt(1510)), (std::vector<std::string>{"msx", "flashbk", "chatter", "mp3", "none"}));
+        SimGameSetMp3Available(false);
+        EXPECT_EQ(Stems(FrameAt(1520)), ringOfTen);
+    }, 8);
+}
+
 TEST(Strip, ZeroTimings) {
     InScene("Slide=0", [] {
         FrameAt(1000);

@@ -312,6 +312,13 @@ TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
         }
 }
 
+// A short story with the test pack: the name shows on Head Radio for 400 ms.
+Workspace::Result RunShortStory(const Workspace& work, const std::string& arguments) {
+    work.MakePack("pack");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    return work.Run("--logos pack --timeline plan.txt --out out " + arguments);
+}
+
 // A pack with a missing, a misnamed and a broken logo and a settings file with a line the
 // plug-in ignores: the preview finishes, names each problem with its file (and line), and the
 // plug-in meets the pack as on the phone: those slots stay empty, its log shows null pointers.
@@ -320,7 +327,8 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     std::string pack = work.MakePack("p", "mp3", "lips");
     ASSERT_EQ(rename((pack + "/head.png").c_str(), (pack + "/Head.png").c_str()), 0);
     WriteText(work.Path("s.ini"), "Debug=1\nSize = 0.3\n");
-    Workspace::Result run = work.Run("--settings s.ini --logos p --out out");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    Workspace::Result run = work.Run("--settings s.ini --logos p --timeline plan.txt --frames 200,300 --out out");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* line : {"s.ini:2: ignored: spaces around the '='", "s.ini:1: value: Debug=1\n",
@@ -341,19 +349,12 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     EXPECT_EQ(log.find("station 10"), std::string::npos) << "the log is the story's, not the stations sheet's";
 
     // Head Radio plays: its slot in the middle stays empty, its neighbours are drawn.
-    EXPECT_EQ(Entries(work.Path("out")).size(), 16u + 5u) << "every frame, and the log";
-    Image frame = ReadFrame(work.Path("out/frame-000600ms.png"));
+    EXPECT_EQ(Entries(work.Path("out")).size(), 2u + 5u) << "every frame, and the log";
+    Image frame = ReadFrame(work.Path("out/frame-000200ms.png"));
     Image backdrop(1920, 1080);
     DrawBackdrop(backdrop);
     EXPECT_EQ(At(frame, 960, 108), At(backdrop, 960, 108));
     EXPECT_EQ(At(frame, 1145, 108), Expected(backdrop, 1, 89, 1145, 108));
-}
-
-// A short story with the test pack: the name shows on Head Radio for 400 ms.
-Workspace::Result RunShortStory(const Workspace& work, const std::string& arguments) {
-    work.MakePack("pack");
-    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
-    return work.Run("--logos pack --timeline plan.txt --out out " + arguments);
 }
 
 TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
@@ -380,15 +381,14 @@ TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
 // game directory, and no output folder it made.
 TEST(PreviewRun, OutputsOfEarlierRunsGoAndInterruptedRunsLeaveNothing) {
     Workspace work;
-    work.MakePack("pack");
     WriteText(work.Path("debug.ini"), "Debug=1\n");
-    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
-    ASSERT_EQ(work.Run("--settings debug.ini --logos pack --out out").status, 0);
+    ASSERT_EQ(RunShortStory(work, "--settings debug.ini --frames 100,300").status, 0);
+    ASSERT_EQ(access(work.Path("out/Dialglyphs.log").c_str(), F_OK), 0);
     WriteText(work.Path("out/notes.txt"), "mine");
     WriteText(work.Path("out/.frame-000001ms.png.partial-99999999"), "left by a run that was killed");
     std::string alive = ".report.txt.partial-" + std::to_string((long)getpid());
     WriteText(work.Path("out/" + alive), "a run still going");
-    Workspace::Result run = work.Run("--logos pack --timeline plan.txt --frames 200 --out out");
+    Workspace::Result run = RunShortStory(work, "--frames 200");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> names = Entries(work.Path("out"));
     std::sort(names.begin(), names.end());

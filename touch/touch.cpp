@@ -47,31 +47,29 @@ static bool RegionDirection(int x, int32_t* direction) {
 
 void HookedTouchEvent(int type, int pointer, int x, int y) {
     int32_t followed = Load(activePointer);
-    // A negative id cannot be followed: activePointer would read as "none". Such a touch is the
-    // game's from its pointer-down on, like its every other event.
-    if (type == kTouchDown && followed < 0 && pointer >= 0 && Touch && Load(nameActive) && InTouchBand(y)) {
+    if (followed < 0) {
+        // Nothing followed: a pointer-down on the strip starts a touch of ours. A negative id
+        // cannot be followed (activePointer would read as "none"): such a touch is the game's.
         int32_t direction;
-        if (!RegionDirection(x, &direction)) {
-            gameTouchEvent(type, pointer, x, y);
+        if (type == kTouchDown && pointer >= 0 && Touch && Load(nameActive) && InTouchBand(y) &&
+            RegionDirection(x, &direction)) {
+            Store(activePointer, (int32_t)pointer);
+            Store(touchDirection, direction);
             return;
         }
-        Store(activePointer, (int32_t)pointer);
-        Store(touchDirection, direction);
+    } else if (pointer == followed) {
+        // The followed touch: none of its events reach the game.
+        if (type == kTouchUp) {
+            int32_t direction = Load(touchDirection);
+            if (direction == 0) Store(showRequest, true);
+            else pendingSteps.fetch_add(direction);
+            Store(activePointer, (int32_t)-1);
+        } else if (type == kTouchDown || type == kTouchCancel) {
+            Store(activePointer, (int32_t)-1); // ends without effect
+        }
         return;
     }
-    // Nothing followed means no event is ours, whatever its pointer id.
-    if (followed < 0 || pointer != followed) {
-        gameTouchEvent(type, pointer, x, y);
-        return;
-    }
-    if (type == kTouchUp) {
-        int32_t direction = Load(touchDirection);
-        if (direction == 0) Store(showRequest, true);
-        else pendingSteps.fetch_add(direction);
-        Store(activePointer, (int32_t)-1);
-    } else if (type == kTouchDown || type == kTouchCancel) {
-        Store(activePointer, (int32_t)-1); // ends without effect
-    }
+    gameTouchEvent(type, pointer, x, y);
 }
 
 bool HookedChangeStationJustDown(CPad* pad) {
