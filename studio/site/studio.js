@@ -8,32 +8,10 @@
 // writes for a file F holding the same settings, one Key=value a line.
 'use strict';
 
-const SETTINGS_FILE = 'net.qx.dialglyphs.ini';
 const STEMS = ['head', 'dcfm', 'jah', 'rise', 'lips', 'game', 'msx', 'flashbk', 'chatter', 'none', 'mp3'];
 const STATION_NAMES = ['Head Radio', 'Double Clef FM', 'Jah Radio', 'Rise FM', 'Lips 106', 'Game Radio',
   'MSX FM', 'Flashback', 'Chatterbox', 'radio off', 'MP3 player'];
 const FRAME_MS = 1000 / 60;
-
-// The settings, in the order of the default file, then the two it does not hold. `index` is the
-// core's studio_setting() index; ranges are the sliders', any value can be typed.
-const SETTINGS = [
-  {key: 'Size', kind: 'float', min: 0, max: 0.5, step: 0.005},
-  {key: 'Y', kind: 'float', min: 0, max: 0.5, step: 0.001},
-  {key: 'Time', kind: 'int', min: 0, max: 10000, step: 50},
-  {key: 'FadeIn', kind: 'int', min: 0, max: 2000, step: 10},
-  {key: 'FadeOut', kind: 'int', min: 0, max: 3000, step: 10},
-  {key: 'Side', kind: 'int', min: 0, max: 6, step: 1},
-  {key: 'SideScale', kind: 'float', min: 0, max: 1.5, step: 0.01},
-  {key: 'SideAlpha', kind: 'int', min: 0, max: 255, step: 1},
-  {key: 'Gap', kind: 'float', min: 0, max: 0.5, step: 0.005},
-  {key: 'Slide', kind: 'int', min: 0, max: 2000, step: 10},
-  {key: 'Touch', kind: 'bool'},
-  {key: 'GameRadio', kind: 'bool'},
-  {key: 'HideText', kind: 'bool'},
-  {key: 'Folder', kind: 'text'},
-  {key: 'Debug', kind: 'bool'},
-];
-SETTINGS.forEach((s, i) => { s.index = i; });
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -55,146 +33,20 @@ const state = {
   placeholders: {},
 };
 
-let wasmModule = null;  // compiled once; every start is a fresh instance of it
 let game = null;        // the running instance: {core, time, ...}
 let startGeneration = 0;
 
-// ---- The core -------------------------------------------------------------------------------
-
-async function compileCore() {
-  const response = await fetch('studio-core.wasm');
-  if (!response.ok) throw new Error('studio-core.wasm: ' + response.status);
-  wasmModule = await WebAssembly.compile(await response.arrayBuffer());
-}
-
-function newCore() {
-  return createStudioCore({
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance));
-      return {};
-    },
-    print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
-  });
-}
-
-function text(core, pointer) { return core.UTF8ToString(pointer); }
-
-function withString(core, value, use) {
-  const size = core.lengthBytesUTF8(value) + 1;
-  const pointer = core._malloc(size);
-  core.stringToUTF8(value, pointer, size);
-  try { return use(pointer); } finally { core._free(pointer); }
-}
-
-// ---- Settings text --------------------------------------------------------------------------
-
-// A float written in the shortest form the plug-in's own reader takes back to the same number.
-function floatText(core, value) {
-  const target = Math.fround(value);
-  const reads = (t) => withString(core, t, (p) => core._studio_read_number(p)) === target;
-  for (let digits = 1; digits <= 9; digits++) {
-    const base = Number(target.toPrecision(digits));
-    const decimals = Math.max(0, digits - 1 - Math.floor(Math.log10(Math.abs(base) || 1)));
-    for (const nudge of [0, 1, -1, 2, -2]) {
-      const candidate = (base + nudge * Math.pow(10, -decimals)).toFixed(Math.min(decimals, 20));
-      if (reads(candidate)) return candidate.includes('.') ? candidate.replace(/0+$/, '').replace(/\.$/, '') : candidate;
-    }
-  }
-  return target.toFixed(9);
-}
-
-// The settings as the plug-in holds them, as value texts.
-function readBack(core) {
-  const values = {};
-  for (const s of SETTINGS) {
-    if (s.kind === 'text') values[s.key] = text(core, core._studio_folder());
-    else if (s.kind === 'float') values[s.key] = floatText(core, core._studio_setting(s.index));
-    else values[s.key] = String(core._studio_setting(s.index));
-  }
-  return values;
-}
-
-// The settings file that gives the controls' picture, in the default file's form: its lines with
-// the values put in, then the settings it does not hold when they differ from the defaults.
-function settingsFileText(values) {
-  const seen = new Set();
-  let file = state.defaultText.replace(/^([A-Za-z]+)=[^\n]*$/gm, (line, key) => {
-    if (!(key in values)) return line;
-    seen.add(key);
-    return key + '=' + values[key];
-  });
-  for (const s of SETTINGS) {
-    if (seen.has(s.key) || values[s.key] === state.defaults[s.key]) continue;
-    const why = s.key === 'Folder' ? '; Logo folder under texdb' : s.key === 'Debug' ? '; Write Dialglyphs.log (1 = on)' : '';
-    file += '\n' + (why ? why + '\n' : '') + s.key + '=' + values[s.key] + '\n';
-  }
-  return file;
-}
-
 function currentFileBytes() {
-  return state.fileBytes || new TextEncoder().encode(settingsFileText(state.values));
+  return state.fileBytes || new TextEncoder().encode(settingsFileText(state.values, state.defaultText, state.defaults));
 }
 
 // ---- The fragment ---------------------------------------------------------------------------
 
-function readFragment() {
-  const pairs = [];
-  const fragment = location.hash.replace(/^#/, '');
-  for (const part of fragment ? fragment.split('&') : []) {
-    const equals = part.indexOf('=');
-    if (equals < 0) continue;
-    const key = decodeURIComponent(part.slice(0, equals));
-    const value = decodeURIComponent(part.slice(equals + 1));
-    pairs.push([key, value]);
-  }
-  return pairs;
-}
-
-function parseScreen(textValue) {
-  const match = /^(\d+)x(\d+)$/.exec(String(textValue).trim());
-  if (!match) return null;
-  const width = Number(match[1]), height = Number(match[2]);
-  if (width < 64 || height < 64 || width > 8192 || height > 8192) return null;
-  return {width, height};
-}
-
 function writeFragment() {
-  const parts = SETTINGS.map((s) => encodeURIComponent(s.key) + '=' + encodeURIComponent(state.values[s.key]));
-  parts.push('screen=' + state.width + 'x' + state.height);
-  history.replaceState(null, '', location.pathname + location.search + '#' + parts.join('&'));
+  history.replaceState(null, '', location.pathname + location.search + fragmentOf(state.values, state.width, state.height));
 }
 
 // ---- Starting the game ----------------------------------------------------------------------
-
-// A fresh instance: the settings file and logos written, the plug-in loaded, the HUD initialised.
-async function startCore(settingsBytes) {
-  const core = await newCore();
-  core.FS.mkdir('/config');
-  if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
-  core.FS.mkdir('/logos');
-  for (const name of Object.keys(state.logos)) core.FS.writeFile('/logos/' + name, state.logos[name]);
-  return core;
-}
-
-// Backdrops drawn by earlier instances, by screen size.
-const backdrops = new Map();
-
-// Starts the plug-in in a core on the current screen; returns why it did not load, or ''.
-function startGame(core, station, nameShown, mp3) {
-  const key = state.width + 'x' + state.height, size = state.width * state.height * 4;
-  const pointer = core._studio_screen(state.width, state.height);
-  const cached = backdrops.get(key);
-  if (cached) core.HEAPU8.set(cached, pointer);
-  const error = text(core, core._studio_start(cached ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
-  if (!cached) backdrops.set(key, core.HEAPU8.slice(pointer, pointer + size));
-  if (error) console.error('the plug-in did not load: ' + error);
-  return error;
-}
-
-function logText(core) {
-  try { return new TextDecoder().decode(core.FS.readFile('/files/Dialglyphs.log')); } catch (e) { return ''; }
-}
 
 // Restarts the game with the current settings and logos, keeping the game's side as it is.
 async function restart(reason) {
@@ -203,9 +55,9 @@ async function restart(reason) {
   const generation = ++startGeneration;
   const began = state.changedAt !== undefined ? state.changedAt : performance.now();
   state.changedAt = undefined;
-  const core = await startCore(currentFileBytes());
+  const core = await startCore(currentFileBytes(), state.logos);
   if (generation !== startGeneration) return; // a later change won
-  startGame(core, state.station, state.nameShown, state.mp3);
+  startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
   const read = readBack(core);
   if (state.fileBytes) {
     state.values = read;
@@ -246,12 +98,6 @@ function fitCanvas() {
 const timing = {frames: 0, pluginMs: 0, drawingMs: 0, displayMs: 0, since: performance.now(), fps: 0,
                 last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null};
 
-function display(core) {
-  const pointer = core._studio_pixels();
-  const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, pointer, state.width * state.height * 4);
-  context.putImageData(new ImageData(pixels, state.width, state.height), 0, 0);
-}
-
 // One game frame: the plug-in in the game, the picture drawn and shown.
 function runFrame(time) {
   const core = game.core;
@@ -259,7 +105,7 @@ function runFrame(time) {
   core._studio_frame(time >>> 0, 1);
   const ran = performance.now();
   const drawing = core._studio_drawing_ms();
-  display(core);
+  display(core, context, state.width, state.height);
   const shown = performance.now();
   timing.frames++;
   timing.drawingMs += drawing;
@@ -426,7 +272,7 @@ function updateControls() {
 
 function showFile() {
   if (!state.fileBytes) {
-    $('file').value = settingsFileText(state.values);
+    $('file').value = settingsFileText(state.values, state.defaultText, state.defaults);
     $('file-note').textContent = 'The file that gives this picture. Put it in the loader\'s configuration folder.';
   }
 }
@@ -689,18 +535,18 @@ async function still(msText) {
   document.body.classList.add('still');
   if (!/^\d{1,7}$/.test(msText)) throw new Error('still=' + msText + ' is not a game time in whole milliseconds');
   const ms = Number(msText);
-  const pairs = readFragment();
+  const pairs = readFragment(location.hash);
   const screenPair = pairs.find(([key]) => key === 'screen');
   const screen = screenPair ? parseScreen(screenPair[1]) : {width: 1920, height: 1080};
   if (!screen) throw new Error('screen=' + screenPair[1] + ' is not WxH');
   state.width = screen.width;
   state.height = screen.height;
   const lines = pairs.filter(([key]) => key !== 'screen').map(([key, value]) => key + '=' + value + '\n').join('');
-  const core = await startCore(new TextEncoder().encode(lines));
-  startGame(core, 0, false, false);
+  const core = await startCore(new TextEncoder().encode(lines), state.logos);
+  startGame(core, state.width, state.height, 0, false, false);
   resizeCanvas();
   core._studio_still(ms);
-  display(core);
+  display(core, context, state.width, state.height);
   canvas.dataset.frame = String(ms);
   $('status').textContent = `the preview's story at ${ms} ms`;
 }
@@ -711,7 +557,7 @@ async function main() {
   if (stillMs !== null) return still(stillMs);
   await loadDefaults();
   state.values = {...state.defaults};
-  for (const [key, value] of readFragment()) {
+  for (const [key, value] of readFragment(location.hash)) {
     if (key === 'screen') {
       const screen = parseScreen(value);
       if (screen) { state.width = screen.width; state.height = screen.height; }
