@@ -149,31 +149,46 @@ void DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing,
     bool linear = filter == kFilterLinear || filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear;
     int modeU = (int)((filterAddressing >> 8) & 0xf), modeV = (int)((filterAddressing >> 12) & 0xf);
     float tint[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
+    // Where each column samples the texture depends on x alone, and each row's on y alone, so
+    // both are worked out once per draw and per row (the same arithmetic as per pixel, so the
+    // same pixels): texture coordinates run from the rectangle's left and top edges (0) to right
+    // and bottom (1); a linear filter blends texels a and b by w, nearest takes texel a.
+    struct Sample {
+        int a, b;
+        float w;
+    };
+    auto sampleAt = [&](int i, float from, float size, int texels, int mode) {
+        float t = ((float)i + 0.5f - from) / size;
+        Sample sample = {0, 0, 0.0f};
+        if (textured && linear) {
+            float s = t * (float)texels - 0.5f;
+            float f = floorf(s);
+            sample = {Address((int)f, texels, mode), Address((int)f + 1, texels, mode), s - f};
+        } else if (textured) {
+            sample.a = Address((int)floorf(t * (float)texels), texels, mode);
+        }
+        return sample;
+    };
+    std::vector<Sample> columns((size_t)(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[(size_t)(x - x0)] = sampleAt(x, rect.left, width, textured ? raster->width : 0, modeU);
     for (int y = y0; y < y1; ++y) {
-        // Texture coordinates run from the rectangle's left and top edges (0) to right and bottom (1).
-        float v = ((float)y + 0.5f - rect.top) / height;
+        Sample row = sampleAt(y, rect.top, height, textured ? raster->height : 0, modeV);
         for (int x = x0; x < x1; ++x) {
-            float u = ((float)x + 0.5f - rect.left) / width;
+            const Sample& column = columns[(size_t)(x - x0)];
             float t[4] = {255.0f, 255.0f, 255.0f, 255.0f};
             if (textured && linear) {
-                float sx = u * (float)raster->width - 0.5f, sy = v * (float)raster->height - 0.5f;
-                float fx = floorf(sx), fy = floorf(sy);
-                float wx = sx - fx, wy = sy - fy;
-                int ix = (int)fx, iy = (int)fy;
-                int xa = Address(ix, raster->width, modeU), xb = Address(ix + 1, raster->width, modeU);
-                int ya = Address(iy, raster->height, modeV), yb = Address(iy + 1, raster->height, modeV);
                 float a[4], b[4], c[4], d[4];
-                Texel(raster, xa, ya, a);
-                Texel(raster, xb, ya, b);
-                Texel(raster, xa, yb, c);
-                Texel(raster, xb, yb, d);
+                Texel(raster, column.a, row.a, a);
+                Texel(raster, column.b, row.a, b);
+                Texel(raster, column.a, row.b, c);
+                Texel(raster, column.b, row.b, d);
                 for (int k = 0; k < 4; ++k) {
-                    float top = a[k] + (b[k] - a[k]) * wx, bottom = c[k] + (d[k] - c[k]) * wx;
-                    t[k] = top + (bottom - top) * wy;
+                    float top = a[k] + (b[k] - a[k]) * column.w, bottom = c[k] + (d[k] - c[k]) * column.w;
+                    t[k] = top + (bottom - top) * row.w;
                 }
             } else if (textured) {
-                int ix = (int)floorf(u * (float)raster->width), iy = (int)floorf(v * (float)raster->height);
-                Texel(raster, Address(ix, raster->width, modeU), Address(iy, raster->height, modeV), t);
+                Texel(raster, column.a, row.a, t);
             }
             BlendOver(frame.At(x, y), t[0] * tint[0], t[1] * tint[1], t[2] * tint[2], t[3] / 255.0f * tint[3]);
         }

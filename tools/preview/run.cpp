@@ -17,6 +17,7 @@
 #include "preview/files.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
+#include "preview/story.h"
 #include "preview/timeline.h"
 #include "render/renderer.h"
 #include "render/text.h"
@@ -57,10 +58,6 @@ struct Sandbox {
         return true;
     }
 };
-
-std::string StationName(int row) {
-    return std::to_string(row) + " " + kStationStems[row] + " (" + GameTextToAscii(SimGameStationText(row)) + ")";
-}
 
 std::string FrameName(uint32_t time) {
     char name[64];
@@ -107,16 +104,6 @@ std::string ReportSummary(const std::vector<ReportLine>& report) {
            ", " + count(empty, "empty logo slot", "empty logo slots");
 }
 
-// A tap in progress: its finger is down until upAt.
-struct Tap {
-    const TimelineEvent* event;
-    uint32_t upAt;
-    int x, y;
-    int pointer; // as the system numbers fingers: the lowest id no finger down holds
-    bool downReachedGame;
-    int stationBefore;
-};
-
 } // namespace
 
 int RunPreview(const Options& options, const char* defaultPlugin, const char* defaultLogos) {
@@ -150,7 +137,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         for (uint32_t i = 1; i <= 16; ++i) frameTimes.push_back((uint32_t)((uint64_t)timeline.end * i / 16));
         frameTimes.erase(std::unique(frameTimes.begin(), frameTimes.end()), frameTimes.end());
     }
-    uint32_t end = std::max(timeline.end, frameTimes.back());
+    uint32_t end = StoryEnd(timeline, frameTimes);
 
     // The settings as the plug-in reads them (its defaults when there is no file), and the report.
     std::string settingsBytes;
@@ -223,24 +210,10 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     // the story, the station tour for the stations sheet.
     std::vector<TourStop> stops;
     AppendStationTour(&timeline, end, read.time, read.fadeIn, read.fadeOut, &stops);
-    const uint32_t last = timeline.events.back().time;
-    std::vector<uint32_t> moments;
-    for (uint64_t k = 0;; ++k) {
-        uint64_t t = k * 1000 / (uint64_t)options.fps;
-        if (t > last) break;
-        moments.push_back((uint32_t)t);
-    }
-    for (const TimelineEvent& event : timeline.events) {
-        moments.push_back(event.time);
-        if (event.kind == EventKind::kTap) moments.push_back(event.time + kTapHoldMs);
-    }
-    std::vector<uint32_t> gifTimes;
-    for (uint32_t t = 0; t <= end; t += (uint32_t)options.gifStepMs) gifTimes.push_back(t);
-    moments.insert(moments.end(), frameTimes.begin(), frameTimes.end());
-    moments.insert(moments.end(), gifTimes.begin(), gifTimes.end());
-    for (const TourStop& stop : stops) moments.push_back(stop.time);
-    std::sort(moments.begin(), moments.end());
-    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    std::vector<uint32_t> stopTimes;
+    for (const TourStop& stop : stops) stopTimes.push_back(stop.time);
+    StoryPlan plan = PlanStory(timeline, end, frameTimes, stopTimes, options.fps, options.gifStepMs);
+    const std::vector<uint32_t>& gifTimes = plan.gifTimes;
 
     TapPoints points = TapPositions(settings, options.width, options.height);
     Image frame(options.width, options.height);
@@ -251,16 +224,12 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     const ScreenArea stripArea = StripArea(settings, options.width, options.height);
     int stripThumbWidth, stripThumbHeight;
     ThumbnailSize(stripArea.width, stripArea.height, &stripThumbWidth, &stripThumbHeight);
-    size_t nextEvent = 0, nextFrame = 0, nextGif = 0, nextStop = 0;
+    size_t nextFrame = 0, nextGif = 0, nextStop = 0;
     std::string log;
     bool logTaken = false;
-    std::vector<Tap> taps;
-    std::string lastEvent = "start";
-    uint32_t lastEventTime = 0;
-    const TimelineEvent* button = nullptr;
-    int stationBeforeButton = 0;
+    StoryPlayer story(timeline, points, Say);
 
-    for (uint32_t now : moments) {
+    for (uint32_t now : plan.moments) {
         if (Interrupted()) return interrupted();
         if (now > end && !logTaken) {
             // The story's log, without the tour's station lines.
@@ -269,58 +238,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         }
         SimGameSetClock(now);
         SimGameClearRecords();
-        // Fingers lift first, then what happens now.
-        for (Tap& tap : taps) {
-            if (tap.upAt != now) continue;
-            tap.stationBefore = SimGameStation();
-            SimGameTouch(1, tap.pointer, tap.x, tap.y);
-        }
-        for (; nextEvent < timeline.events.size() && timeline.events[nextEvent].time == now; ++nextEvent) {
-            const TimelineEvent& event = timeline.events[nextEvent];
-            const bool told = event.line > 0; // the tour's own events are not told
-            if (told) {
-                lastEvent = event.words;
-                lastEventTime = now;
-            }
-            switch (event.kind) {
-            case EventKind::kStation:
-                SimGameSetStation(event.value);
-                if (told) Say(now, event.words + ": the radio plays " + StationName(event.value));
-                break;
-            case EventKind::kNameOn:
-                SimGameSetNameMode(kSimNameStation);
-                if (told) Say(now, event.words + ": the game shows the station's name each frame");
-                break;
-            case EventKind::kNameOff:
-                SimGameSetNameMode(kSimNameSilent);
-                if (told) Say(now, event.words + ": the game stops showing the name");
-                break;
-            case EventKind::kMp3On:
-            case EventKind::kMp3Off:
-                SimGameSetMp3Available(event.kind == EventKind::kMp3On);
-                if (told)
-                    Say(now, event.words + ": the game reports the MP3 station as " +
-                                 (event.kind == EventKind::kMp3On ? "available" : "unavailable"));
-                break;
-            case EventKind::kButton:
-                SimGameSetOwnButtonPressed(true);
-                button = &event;
-                stationBeforeButton = SimGameStation();
-                break;
-            case EventKind::kTap: {
-                TapSide side = (TapSide)event.value;
-                int x = side == TapSide::kLeft ? points.leftX : side == TapSide::kRight ? points.rightX : points.centreX;
-                int pointer = 0;
-                while (std::any_of(taps.begin(), taps.end(), [&](const Tap& t) { return t.pointer == pointer; })) ++pointer;
-                int before = SimGameTouchCount();
-                SimGameTouch(2, pointer, x, points.y);
-                taps.push_back({&event, now + kTapHoldMs, x, points.y, pointer, SimGameTouchCount() > before, 0});
-                break;
-            }
-            case EventKind::kEnd:
-                break;
-            }
-        }
+        story.BeforeFrame(now);
 
         bool chosen = nextFrame < frameTimes.size() && frameTimes[nextFrame] == now;
         bool gifTick = nextGif < gifTimes.size() && gifTimes[nextGif] == now;
@@ -332,34 +250,14 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         SimGameRunFrame();
         AttachRenderer(nullptr);
 
-        if (button) {
-            SimGameSetOwnButtonPressed(false);
-            int after = SimGameStation();
-            Say(now, button->words + ": the player presses the game's station button; " +
-                         (after != stationBeforeButton ? "the game steps the radio to " + StationName(after)
-                                                       : "the radio stays on " + StationName(after)));
-            button = nullptr;
-        }
-        for (auto tap = taps.begin(); tap != taps.end();) {
-            if (tap->upAt != now) {
-                ++tap;
-                continue;
-            }
-            std::string text = tap->event->words + " at (" + std::to_string(tap->x) + ", " + std::to_string(tap->y) + "): ";
-            int after = SimGameStation();
-            if (tap->downReachedGame) text += "the touch went on to the game; the plug-in did not take it";
-            else if (after != tap->stationBefore) text += "taken by the plug-in; the game steps the radio to " + StationName(after);
-            else text += "taken by the plug-in; the radio stays on " + StationName(after);
-            Say(tap->event->time, text);
-            tap = taps.erase(tap);
-        }
+        story.AfterFrame(now);
 
         if (chosen) {
             if (!WritePngFile(outputs.Reserve(FrameName(now)), frame, false, &error)) return fail(error);
             SheetFrame entry;
             entry.thumbnail = ScaleImage(frame, thumbWidth, thumbHeight);
             entry.time = std::to_string(now) + " ms";
-            entry.caption = lastEvent == "start" ? "" : lastEvent + " +" + std::to_string(now - lastEventTime) + " ms";
+            entry.caption = story.LastEvent() == "start" ? "" : story.LastEvent() + " +" + std::to_string(now - story.LastEventTime()) + " ms";
             sheet.push_back(entry);
             ++nextFrame;
         }

@@ -1,0 +1,72 @@
+// The studio's WebAssembly core (studio-core.js/.wasm, built from studio/studio_core.cpp): the
+// plug-in in the substitute game. The module is compiled once; each start of the game is a
+// fresh instance of it, since the plug-in reads its settings and starts only once.
+'use strict';
+
+const SETTINGS_FILE = 'net.qx.dialglyphs.ini';
+
+let wasmModule = null;
+
+async function compileCore() {
+  const response = await fetch('studio-core.wasm');
+  if (!response.ok) throw new Error('studio-core.wasm: ' + response.status);
+  wasmModule = await WebAssembly.compile(await response.arrayBuffer());
+}
+
+function newCore() {
+  return createStudioCore({
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance));
+      return {};
+    },
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+  });
+}
+
+function text(core, pointer) { return core.UTF8ToString(pointer); }
+
+function withString(core, value, use) {
+  const size = core.lengthBytesUTF8(value) + 1;
+  const pointer = core._malloc(size);
+  core.stringToUTF8(value, pointer, size);
+  try { return use(pointer); } finally { core._free(pointer); }
+}
+
+// A fresh instance with the settings file (bytes, or none) and the logo pack (file name ->
+// bytes) in its file system, ready for startGame.
+async function startCore(settingsBytes, logos) {
+  const core = await newCore();
+  core.FS.mkdir('/config');
+  if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
+  core.FS.mkdir('/logos');
+  for (const name of Object.keys(logos)) core.FS.writeFile('/logos/' + name, logos[name]);
+  return core;
+}
+
+// Backdrops drawn by earlier instances, by screen size: drawing one takes a while, and every
+// change of settings is a new instance.
+const backdrops = new Map();
+
+// Starts the plug-in on a width x height screen with the game's side as given; returns why it
+// did not load, or ''.
+function startGame(core, width, height, station, nameShown, mp3) {
+  const key = width + 'x' + height;
+  const pointer = core._studio_screen(width, height);
+  const cached = backdrops.get(key);
+  if (cached) core.HEAPU8.set(cached, pointer);
+  const error = text(core, core._studio_start(cached ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
+  if (!cached) backdrops.set(key, core.HEAPU8.slice(pointer, pointer + width * height * 4));
+  if (error) console.error('the plug-in did not load: ' + error);
+  return error;
+}
+
+// The frame the core drew, onto a canvas of its size.
+function display(core, context, width, height) {
+  const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4);
+  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+}
+
+function logText(core) {
+  try { return new TextDecoder().decode(core.FS.readFile('/files/Dialglyphs.log')); } catch (e) { return ''; }
+}

@@ -1,0 +1,588 @@
+// The studio page: the plug-in (studio-core.wasm, one instance per start of the game) drawn live
+// on the canvas, the controls that write its settings file, and the game's side around it.
+//
+// A link holds the picture: index.html#Key=value&...&screen=WxH, the settings file's keys with
+// URL-encoded values. index.html?still=MS#... plays the preview's built-in story with those
+// settings to game time MS, draws that frame into canvas#screen (W x H pixels), sets its
+// data-frame="MS" and stops: the frame dialglyphs-preview --settings F --screen WxH --frames MS
+// writes for a file F holding the same settings, one Key=value a line.
+'use strict';
+
+const STEMS = ['head', 'dcfm', 'jah', 'rise', 'lips', 'game', 'msx', 'flashbk', 'chatter', 'none', 'mp3'];
+const STATION_NAMES = ['Head Radio', 'Double Clef FM', 'Jah Radio', 'Rise FM', 'Lips 106', 'Game Radio',
+  'MSX FM', 'Flashback', 'Chatterbox', 'radio off', 'MP3 player'];
+const FRAME_MS = 1000 / 60;
+
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
+const context = canvas.getContext('2d', {willReadFrequently: false});
+const params = new URLSearchParams(location.search);
+const stillMs = params.has('still') ? params.get('still') : null; // the text of MS
+
+// ---- State ----------------------------------------------------------------------------------
+
+const state = {
+  values: {},          // key -> value text, as the file writes it
+  defaults: {},        // key -> the default file's value text
+  defaultText: '',     // the plug-in's default settings file
+  fileBytes: null,     // a file pasted or opened: its bytes run as they are, until a control changes
+  width: 1920, height: 1080,
+  station: 0, nameShown: true, mp3: false,
+  paused: false,
+  logos: {},           // file name -> bytes: the logo pack, every file of it
+  placeholders: {},
+};
+
+let game = null;        // the running instance: {core, time, ...}
+let startGeneration = 0;
+
+function currentFileBytes() {
+  return state.fileBytes || new TextEncoder().encode(settingsFileText(state.values, state.defaultText, state.defaults));
+}
+
+// ---- The fragment ---------------------------------------------------------------------------
+
+function writeFragment() {
+  history.replaceState(null, '', location.pathname + location.search + fragmentOf(state.values, state.width, state.height));
+}
+
+// ---- Starting the game ----------------------------------------------------------------------
+
+// Restarts the game with the current settings and logos, keeping the game's side as it is.
+async function restart(reason) {
+  const options = {story: state.replayStory};
+  state.replayStory = false;
+  const generation = ++startGeneration;
+  const began = state.changedAt !== undefined ? state.changedAt : performance.now();
+  state.changedAt = undefined;
+  const core = await startCore(currentFileBytes(), state.logos);
+  if (generation !== startGeneration) return; // a later change won
+  startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
+  const read = readBack(core);
+  if (state.fileBytes) {
+    state.values = read;
+    updateControls();
+  }
+  writeFragment();
+  if (options.story) core._studio_play_story();
+  // Paused, the new start is played up to the moment on the screen, so that moment shows with
+  // the new settings; running, it starts from the beginning, fading in afresh.
+  const resumeAt = state.paused && game && !options.story ? game.time : 0;
+  for (let t = 0; t < resumeAt; t += FRAME_MS) core._studio_frame(t >>> 0, 0);
+  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true,
+          story: !!options.story};
+  $('log').textContent = '';
+  if (options.story) $('story').textContent = '';
+  showReport(core);
+  resizeCanvas();
+}
+
+function resizeCanvas() {
+  if (canvas.width !== state.width || canvas.height !== state.height) {
+    canvas.width = state.width;
+    canvas.height = state.height;
+  }
+  fitCanvas();
+}
+
+function fitCanvas() {
+  const box = canvas.parentElement.getBoundingClientRect();
+  if (stillMs !== null) return;
+  const scale = Math.min(box.width / state.width, (window.innerHeight * 0.62) / state.height);
+  canvas.style.width = Math.floor(state.width * scale) + 'px';
+  canvas.style.height = Math.floor(state.height * scale) + 'px';
+}
+
+// ---- Frames -----------------------------------------------------------------------------------
+
+const timing = {frames: 0, pluginMs: 0, drawingMs: 0, displayMs: 0, since: performance.now(), fps: 0,
+                last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null};
+
+// One game frame: the plug-in in the game, the picture drawn and shown.
+function runFrame(time) {
+  const core = game.core;
+  const start = performance.now();
+  core._studio_frame(time >>> 0, 1);
+  const ran = performance.now();
+  const drawing = core._studio_drawing_ms();
+  display(core, context, state.width, state.height);
+  const shown = performance.now();
+  timing.frames++;
+  timing.drawingMs += drawing;
+  timing.pluginMs += ran - start - drawing;
+  timing.displayMs += shown - ran;
+  if (game.firstPicture) {
+    game.firstPicture = false;
+    if (game.reason !== 'start') timing.pictureMs = shown - game.began;
+    canvas.dataset.started = String(startGeneration);
+  }
+  afterFrame(core);
+}
+
+function afterFrame(core) {
+  const station = core._studio_station();
+  if (station !== state.station) {
+    state.station = station;
+    $('station').value = String(station);
+  }
+  // The log as the plug-in writes it (it flushes every line); none with Debug=0.
+  let size = 0;
+  try { size = core.FS.stat('/files/Dialglyphs.log').size; } catch (e) { size = 0; }
+  if (size !== game.logLength) {
+    game.logLength = size;
+    const log = $('log');
+    log.textContent = logText(core);
+    log.scrollTop = log.scrollHeight;
+  }
+  if (game.story) {
+    const said = text(core, core._studio_take_narration());
+    if (said) {
+      $('story').textContent += said;
+      $('story').scrollTop = $('story').scrollHeight;
+    }
+  }
+}
+
+function tick(now) {
+  requestAnimationFrame(tick);
+  if (!game) return;
+  if (game.lastReal === null) game.lastReal = now;
+  const elapsed = Math.min(now - game.lastReal, 100);
+  game.lastReal = now;
+  if (!state.paused) game.time += elapsed;
+  else if (!game.firstPicture && !game.dirty) return;
+  game.dirty = false;
+  runFrame(game.time);
+  if (state.pressOwnButton) {
+    state.pressOwnButton = false;
+    game.core._studio_set_own_button(0);
+  }
+  if (now - timing.since >= 1000) {
+    const n = Math.max(timing.frames, 1);
+    timing.fps = timing.frames * 1000 / (now - timing.since);
+    timing.last = {pluginMs: timing.pluginMs / n, drawingMs: timing.drawingMs / n, displayMs: timing.displayMs / n};
+    timing.frames = timing.pluginMs = timing.drawingMs = timing.displayMs = 0;
+    timing.since = now;
+    showStatus();
+  }
+}
+
+function showStatus() {
+  const t = timing.last;
+  $('status').textContent = `${timing.fps.toFixed(0)} fps · a frame: plug-in and game ${t.pluginMs.toFixed(2)} ms, ` +
+    `drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
+    (timing.pictureMs !== null ? ` · a change to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
+    (state.paused ? ' · paused' : '');
+}
+
+// ---- The finger ---------------------------------------------------------------------------------
+
+const fingers = new Map(); // the browser's pointerId -> the game's pointer id
+
+function gamePoint(event) {
+  const box = canvas.getBoundingClientRect();
+  return [Math.floor((event.clientX - box.left) / box.width * state.width),
+          Math.floor((event.clientY - box.top) / box.height * state.height)];
+}
+
+function touch(type, event) {
+  if (!game) return;
+  const [x, y] = gamePoint(event);
+  game.core._studio_touch(type, fingers.get(event.pointerId), x, y);
+  game.dirty = true;
+}
+
+canvas.addEventListener('pointerdown', (event) => {
+  event.preventDefault();
+  let id = 0;
+  while ([...fingers.values()].includes(id)) id++; // the lowest free id, as the system numbers fingers
+  fingers.set(event.pointerId, id);
+  canvas.setPointerCapture(event.pointerId);
+  touch(2, event);
+});
+canvas.addEventListener('pointermove', (event) => { if (fingers.has(event.pointerId)) touch(3, event); });
+canvas.addEventListener('pointerup', (event) => {
+  if (!fingers.has(event.pointerId)) return;
+  touch(1, event);
+  fingers.delete(event.pointerId);
+});
+canvas.addEventListener('pointercancel', (event) => {
+  if (!fingers.has(event.pointerId)) return;
+  touch(4, event);
+  fingers.delete(event.pointerId);
+});
+
+// ---- Controls -------------------------------------------------------------------------------------
+
+const helpTexts = window.DIALGLYPHS_SETTINGS_HELP || {};
+
+function buildControls() {
+  const holder = $('controls');
+  for (const s of SETTINGS) {
+    const help = helpTexts[s.key] || {};
+    const row = document.createElement('div');
+    row.className = 'control';
+    row.innerHTML = `<label for="value-${s.key}"><code>${s.key}</code></label>` +
+      `<span class="default">default ${state.defaults[s.key]}</span>`;
+    const inputs = document.createElement('div');
+    inputs.className = 'inputs';
+    if (s.kind === 'bool') {
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = 'value-' + s.key;
+      box.addEventListener('change', () => setValue(s.key, box.checked ? '1' : '0'));
+      inputs.append(box);
+      s.box = box;
+    } else {
+      if (s.kind !== 'text') {
+        const slider = document.createElement('input');
+        slider.type = 'range';
+        slider.min = s.min; slider.max = s.max; slider.step = s.step;
+        slider.id = 'slider-' + s.key;
+        slider.setAttribute('aria-label', s.key);
+        slider.addEventListener('input', () => setValue(s.key, String(Number(slider.value))));
+        inputs.append(slider);
+        s.slider = slider;
+      }
+      const field = document.createElement('input');
+      field.id = 'value-' + s.key;
+      field.className = 'value';
+      field.spellcheck = false;
+      field.addEventListener('input', () => setValue(s.key, field.value));
+      inputs.append(field);
+      s.field = field;
+    }
+    row.append(inputs);
+    const p = document.createElement('p');
+    p.className = 'help';
+    p.textContent = help.text || '';
+    row.append(p);
+    holder.append(row);
+  }
+}
+
+function updateControls() {
+  for (const s of SETTINGS) {
+    const value = state.values[s.key];
+    if (s.box) s.box.checked = value !== '0';
+    if (s.field && s.field.value !== value && document.activeElement !== s.field) s.field.value = value;
+    if (s.slider && document.activeElement !== s.slider) s.slider.value = value;
+  }
+}
+
+function showFile() {
+  if (!state.fileBytes) {
+    $('file').value = settingsFileText(state.values, state.defaultText, state.defaults);
+    $('file-note').textContent = 'The file that gives this picture. Put it in the loader\'s configuration folder.';
+  }
+}
+
+// One start at a time: changes that come while a start is under way (a slider dragged) are
+// taken together by the next one.
+let restarting = null, restartAgain = false;
+function scheduleRestart(reason) {
+  if (state.changedAt === undefined) state.changedAt = performance.now(); // the picture's time counts from the change
+  if (restarting) {
+    restartAgain = true;
+    return;
+  }
+  restarting = (async () => {
+    do {
+      restartAgain = false;
+      await new Promise((resume) => setTimeout(resume, 0));
+      await restart(reason);
+    } while (restartAgain);
+    restarting = null;
+  })();
+}
+
+function setValue(key, value) {
+  state.values[key] = value;
+  state.fileBytes = null;
+  updateControls();
+  showFile();
+  writeFragment();
+  scheduleRestart('setting ' + key);
+}
+
+// A file pasted, typed, opened or dropped: its bytes as they are, read by the plug-in's reader.
+function useFile(bytes, shownText) {
+  state.fileBytes = bytes;
+  if (shownText !== undefined) $('file').value = shownText;
+  $('file-note').textContent = 'Your file, as the plug-in reads it: the controls show what it set.';
+  scheduleRestart('settings file');
+}
+
+function decodeForView(bytes) {
+  return new TextDecoder('utf-8').decode(bytes);
+}
+
+// ---- The report -------------------------------------------------------------------------------------
+
+// The settings and logo-pack report of this start, the preview's own: the settings file's lines
+// beside the file, the logos' in the logo pack's panel.
+function showReport(core) {
+  const lines = text(core, core._studio_report()).split('\n').filter(Boolean);
+  if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
+  const settings = [], logos = [];
+  for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
+  fillReport($('report'), settings);
+  fillReport($('logo-messages'), logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders));
+}
+
+function fillReport(list, lines) {
+  list.textContent = '';
+  for (const line of lines) {
+    const item = document.createElement('li');
+    const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
+    item.className = kind ? kind[1] : '';
+    item.textContent = line;
+    list.append(item);
+  }
+}
+
+// ---- Logos --------------------------------------------------------------------------------------------
+
+// A logo pack: every file goes where the plug-in looks, under its own name, so a missing,
+// misnamed or broken logo leaves its slot empty as on the phone; the report says which.
+async function usePack(files) {
+  const logos = {};
+  for (const file of files) logos[file.name] = new Uint8Array(await file.arrayBuffer());
+  state.logos = logos;
+  scheduleRestart('logo pack');
+}
+
+async function filesOfDrop(items) {
+  const files = [];
+  const walk = (entry) => new Promise((resolve) => {
+    if (entry.isFile) entry.file((file) => { files.push(file); resolve(); }, () => resolve());
+    else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      const all = [];
+      const more = () => reader.readEntries(async (batch) => {
+        if (!batch.length) { for (const e of all) await walk(e); resolve(); return; }
+        all.push(...batch);
+        more();
+      }, () => resolve());
+      more();
+    } else resolve();
+  });
+  const entries = [...items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+  for (const entry of entries) await walk(entry);
+  return files;
+}
+
+// ---- Wiring -------------------------------------------------------------------------------------------
+
+function wire() {
+  const stationSelect = $('station');
+  STATION_NAMES.forEach((name, row) => stationSelect.add(new Option(`${row} ${name}`, String(row))));
+  stationSelect.value = String(state.station);
+  stationSelect.addEventListener('change', () => {
+    state.station = Number(stationSelect.value);
+    if (game) { game.core._studio_set_station(state.station); game.dirty = true; }
+  });
+  $('name-shown').addEventListener('change', (e) => {
+    state.nameShown = e.target.checked;
+    if (game) { game.core._studio_set_name_shown(state.nameShown ? 1 : 0); game.dirty = true; }
+  });
+  $('mp3').addEventListener('change', (e) => {
+    state.mp3 = e.target.checked;
+    if (game) { game.core._studio_set_mp3(state.mp3 ? 1 : 0); game.dirty = true; }
+  });
+  $('own-button').addEventListener('click', () => {
+    if (!game) return;
+    game.core._studio_set_own_button(1);
+    state.pressOwnButton = true;
+    game.dirty = true;
+  });
+  $('pause').addEventListener('click', () => {
+    state.paused = !state.paused;
+    $('pause').textContent = state.paused ? 'run' : 'pause';
+    showStatus();
+  });
+  $('step').addEventListener('click', () => {
+    if (!game) return;
+    state.paused = true;
+    $('pause').textContent = 'run';
+    game.time += FRAME_MS;
+    game.dirty = true;
+  });
+  $('replay').addEventListener('click', () => {
+    state.station = 0;
+    state.nameShown = false;
+    state.mp3 = false;
+    $('name-shown').checked = false;
+    $('mp3').checked = false;
+    $('station').value = '0';
+    state.replayStory = true;
+    scheduleRestart('story');
+  });
+
+  const preset = $('preset'), size = $('screen-size');
+  const setScreen = (value) => {
+    const screen = parseScreen(value);
+    size.classList.toggle('bad', !screen);
+    if (!screen) return;
+    state.width = screen.width;
+    state.height = screen.height;
+    writeFragment();
+    scheduleRestart('screen');
+  };
+  preset.addEventListener('change', () => {
+    if (preset.value === 'custom') { size.focus(); return; }
+    size.value = preset.value;
+    setScreen(preset.value);
+  });
+  size.addEventListener('change', () => {
+    preset.value = [...preset.options].some((o) => o.value === size.value) ? size.value : 'custom';
+    setScreen(size.value);
+  });
+
+  const file = $('file');
+  let typing = null;
+  file.addEventListener('input', () => {
+    clearTimeout(typing);
+    typing = setTimeout(() => useFile(new TextEncoder().encode(file.value)), 120);
+  });
+  const takeFile = async (f) => {
+    const bytes = new Uint8Array(await f.arrayBuffer());
+    useFile(bytes, decodeForView(bytes));
+  };
+  file.addEventListener('dragover', (e) => e.preventDefault());
+  file.addEventListener('drop', (e) => {
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.dataTransfer.files.length) takeFile(e.dataTransfer.files[0]);
+  });
+  $('open-settings').addEventListener('change', (e) => { if (e.target.files.length) takeFile(e.target.files[0]); e.target.value = ''; });
+  $('copy').addEventListener('click', () => {
+    const value = file.value;
+    if (navigator.clipboard) navigator.clipboard.writeText(value).catch(() => { file.select(); document.execCommand('copy'); });
+    else { file.select(); document.execCommand('copy'); }
+  });
+  $('download').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([currentFileBytes()], {type: 'text/plain'}));
+    link.download = SETTINGS_FILE;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+  $('reset').addEventListener('click', () => {
+    state.values = {...state.defaults};
+    state.fileBytes = null;
+    updateControls();
+    showFile();
+    writeFragment();
+    scheduleRestart('defaults');
+  });
+
+  const takePack = (e) => { usePack([...e.target.files]); e.target.value = ''; };
+  $('open-logos').addEventListener('change', takePack);
+  $('open-logo-folder').addEventListener('change', takePack);
+  $('placeholders').addEventListener('click', () => {
+    state.logos = state.placeholders;
+    scheduleRestart('placeholder logos');
+  });
+  const drop = $('logo-drop');
+  drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    e.stopPropagation();
+    drop.classList.remove('over');
+    const files = e.dataTransfer.items ? await filesOfDrop(e.dataTransfer.items) : [...e.dataTransfer.files];
+    usePack(files);
+  });
+  // A drop anywhere else: a folder or PNG files are a logo pack, any other file a settings file.
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    const items = e.dataTransfer.items ? [...e.dataTransfer.items] : [];
+    const folder = items.some((item) => item.webkitGetAsEntry && item.webkitGetAsEntry() && item.webkitGetAsEntry().isDirectory);
+    const files = [...e.dataTransfer.files];
+    if (folder) usePack(await filesOfDrop(items));
+    else if (files.length && files.every((f) => /\.png$/i.test(f.name))) usePack(files);
+    else if (files.length) takeFile(files[0]);
+  });
+  window.addEventListener('resize', fitCanvas);
+}
+
+// ---- Start-up -------------------------------------------------------------------------------------------
+
+async function loadPlaceholders() {
+  await Promise.all(STEMS.map(async (stem) => {
+    const response = await fetch('logos/' + stem + '.png');
+    if (response.ok) state.placeholders[stem + '.png'] = new Uint8Array(await response.arrayBuffer());
+  }));
+  state.logos = state.placeholders;
+}
+
+// The defaults: the plug-in's default file and, for what that file does not hold, the values the
+// plug-in starts with, from an instance that has not started.
+async function loadDefaults() {
+  const core = await newCore();
+  state.defaultText = text(core, core._studio_default_text());
+  for (const s of SETTINGS) {
+    const match = new RegExp('^' + s.key + '=([^\\n]*)$', 'm').exec(state.defaultText);
+    if (match) state.defaults[s.key] = match[1];
+    else if (s.kind === 'text') state.defaults[s.key] = text(core, core._studio_folder());
+    else state.defaults[s.key] = String(core._studio_setting(s.index));
+  }
+}
+
+async function still(msText) {
+  document.body.classList.add('still');
+  if (!/^\d{1,7}$/.test(msText)) throw new Error('still=' + msText + ' is not a game time in whole milliseconds');
+  const ms = Number(msText);
+  const pairs = readFragment(location.hash);
+  const screenPair = pairs.find(([key]) => key === 'screen');
+  const screen = screenPair ? parseScreen(screenPair[1]) : {width: 1920, height: 1080};
+  if (!screen) throw new Error('screen=' + screenPair[1] + ' is not WxH');
+  state.width = screen.width;
+  state.height = screen.height;
+  const lines = pairs.filter(([key]) => key !== 'screen').map(([key, value]) => key + '=' + value + '\n').join('');
+  const core = await startCore(new TextEncoder().encode(lines), state.logos);
+  startGame(core, state.width, state.height, 0, false, false);
+  resizeCanvas();
+  core._studio_still(ms);
+  display(core, context, state.width, state.height);
+  canvas.dataset.frame = String(ms);
+  $('status').textContent = `the preview's story at ${ms} ms`;
+}
+
+async function main() {
+  await compileCore();
+  await loadPlaceholders();
+  if (stillMs !== null) return still(stillMs);
+  await loadDefaults();
+  state.values = {...state.defaults};
+  for (const [key, value] of readFragment(location.hash)) {
+    if (key === 'screen') {
+      const screen = parseScreen(value);
+      if (screen) { state.width = screen.width; state.height = screen.height; }
+      continue;
+    }
+    const s = SETTINGS.find((x) => x.key.toLowerCase() === key.toLowerCase());
+    if (s) state.values[s.key] = value;
+  }
+  const sizeText = state.width + 'x' + state.height;
+  $('screen-size').value = sizeText;
+  $('preset').value = [...$('preset').options].some((o) => o.value === sizeText) ? sizeText : 'custom';
+  buildControls();
+  updateControls();
+  showFile();
+  wire();
+  await restart('start');
+  requestAnimationFrame(tick);
+}
+
+// What the tests and the measurements read.
+window.studio = {
+  ready: main().catch((error) => { console.error(error); $('status').textContent = 'failed: ' + error.message; throw error; }),
+  state,
+  timing,
+  get game() { return game; },
+  settingsFile: () => new TextDecoder().decode(currentFileBytes()),
+  backdrop: () => backdrops.get(state.width + 'x' + state.height),
+};

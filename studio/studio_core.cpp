@@ -1,0 +1,222 @@
+// The studio's game in the browser: the plug-in, started by the substitute loader inside the
+// substitute game, with the preview's renderer drawing each frame into a picture the page shows.
+// One WebAssembly instance is one start of the game: the page writes the settings file and the
+// logos into the in-memory file system, calls studio_start once, then drives frames, touches and
+// the game's side. A change of settings is a new instance, as the plug-in reads them only once.
+//
+//   /config/net.qx.dialglyphs.ini  the settings file (written by the page; none: the defaults)
+//   /logos/                        the logo pack: every file, laid out at start in texdb/<Folder>/
+//                                  of the game under its own name, as the preview lays packs out
+//   /game                          the game's working directory; /files the loader's files folder
+#include <emscripten/emscripten.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "game/sim_game.h"
+#include "loader/sim_loader.h"
+#include "preview/files.h"
+#include "preview/options.h"
+#include "preview/preview_settings.h"
+#include "preview/story.h"
+#include "preview/timeline.h"
+#include "render/renderer.h"
+#include "report/report.h"
+#include "settings/settings.h"
+
+namespace {
+
+const char kConfigDirectory[] = "/config";
+const char kFilesDirectory[] = "/files";
+const char kGameDirectory[] = "/game";
+const char kLogoPack[] = "/logos";
+const char kSettingsPath[] = "/config/" SETTINGS_FILE_NAME;
+
+Image frame, backdrop;
+PreviewSettings layout; // where the story's taps land, read from the settings file
+Timeline story;
+std::unique_ptr<StoryPlayer> player;
+std::string narration, taken, text, reportText;
+bool started = false;
+
+// Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
+double drawingMs = 0.0;
+
+void Narrate(uint32_t time, const std::string& line) {
+    char stamp[32];
+    snprintf(stamp, sizeof(stamp), "%7u ms  ", time);
+    narration += stamp + line + "\n";
+}
+
+void OnDraw(const SimDraw& draw) {
+    double start = emscripten_get_now();
+    DrawSprite(frame, draw.texture, draw.rect, draw.colour);
+    drawingMs += emscripten_get_now() - start;
+}
+
+void OnPrint(const SimPrint& print) {
+    double start = emscripten_get_now();
+    DrawGameText(frame, print.x, print.y, print.text);
+    drawingMs += emscripten_get_now() - start;
+}
+
+// One moment of the game, as the preview runs it: clock, story events, the game's frame.
+void RunMoment(uint32_t now, bool render) {
+    SimGameSetClock(now);
+    SimGameClearRecords();
+    if (player) player->BeforeFrame(now);
+    if (render) {
+        double start = emscripten_get_now();
+        memcpy(frame.rgba.data(), backdrop.rgba.data(), frame.rgba.size());
+        drawingMs += emscripten_get_now() - start;
+        SimGameSetObservers(OnDraw, OnPrint);
+    }
+    SimGameRunFrame();
+    SimGameSetObservers(nullptr, nullptr);
+    if (player) player->AfterFrame(now);
+}
+
+} // namespace
+
+extern "C" {
+
+// The screen's pictures: the frame, and the backdrop behind the HUD, which the page may fill
+// with the pixels an earlier instance drew for the same size (drawing it takes a while, and
+// every change of settings is a new instance). Returns the backdrop's pixels.
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_screen(int width, int height) {
+    frame = Image(width, height);
+    backdrop = Image(width, height);
+    return backdrop.rgba.data();
+}
+
+// Starts the game on the screen of studio_screen with the radio on `station` and the station
+// name shown or not: draws the backdrop unless the page has filled it, loads the plug-in and
+// initialises the HUD. Returns an empty text, or why the plug-in could not be loaded.
+EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, int nameShown, int mp3) {
+    text.clear();
+    if (started) return text.assign("one start per instance").c_str();
+    started = true;
+    MakeDirectories(kConfigDirectory);
+    MakeDirectories(kFilesDirectory);
+    MakeDirectories(kGameDirectory);
+
+    // What the plug-in will make of the settings and the logos, read before it starts (the
+    // report leaves the plug-in's settings as it found them).
+    std::string settingsBytes, error;
+    ReadWholeFile(kSettingsPath, &settingsBytes, &error); // none: the plug-in writes its defaults
+    ReadSettings read;
+    std::vector<ReportLine> report =
+        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.width, frame.height, &read);
+    layout = PreviewSettingsFrom(read);
+    std::vector<PackFile> pack;
+    std::vector<std::string> unreadable;
+    ReadFolderFiles(kLogoPack, &pack, &unreadable, &error);
+    std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
+    report.insert(report.end(), logoReport.begin(), logoReport.end());
+    if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
+        std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
+        MakeDirectories(logoDir);
+        for (const PackFile& file : pack) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
+    } else {
+        report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
+    }
+    reportText = ReportText(report);
+
+    if (!backdropFilled) DrawBackdrop(backdrop);
+    SimLoaderSetConfigDirectory(kConfigDirectory);
+    SimLoaderSetFilesDirectory(kFilesDirectory);
+    SimGameSetScreen(frame.width, frame.height);
+    SimGameSetStation(station);
+    SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
+    SimGameSetMp3Available(mp3 != 0);
+    SimGameSetClock(0);
+    chdir(kGameDirectory);
+    char loadError[1024] = "";
+    if (!SimLoaderLoadMod("libQX_Dialglyphs32.so", loadError, sizeof(loadError))) return text.assign(loadError).c_str();
+    SimGameInitialiseHud();
+    return text.c_str();
+}
+
+// Plays the preview's built-in story from now on: its events happen as game time passes them.
+EMSCRIPTEN_KEEPALIVE void studio_play_story() {
+    std::string error;
+    ParseTimeline(kDefaultTimeline, "built-in timeline", &story, &error);
+    player.reset(new StoryPlayer(story, TapPositions(layout, frame.width, frame.height), Narrate));
+}
+
+// One game frame at game time `now`; with render, drawn into the picture.
+EMSCRIPTEN_KEEPALIVE void studio_frame(uint32_t now, int render) { RunMoment(now, render != 0); }
+
+// The still: the built-in story played to game time `ms` exactly as the preview plays it for
+// --frames MS (its frame grid, events and GIF ticks), that frame drawn. Call right after start.
+EMSCRIPTEN_KEEPALIVE void studio_still(uint32_t ms) {
+    studio_play_story();
+    Options defaults;
+    const std::vector<uint32_t> frames = {ms};
+    StoryPlan plan = PlanStory(story, StoryEnd(story, frames), frames, {}, defaults.fps, defaults.gifStepMs);
+    for (uint32_t now : plan.moments) {
+        if (now > ms) break;
+        RunMoment(now, now == ms);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
+    double ms = drawingMs;
+    drawingMs = 0.0;
+    return ms;
+}
+
+// The settings and logo-pack report of this start: "FILE:LINE: KIND: MESSAGE" lines.
+EMSCRIPTEN_KEEPALIVE const char* studio_report() { return reportText.c_str(); }
+
+// What the story's narration said since the last call.
+EMSCRIPTEN_KEEPALIVE const char* studio_take_narration() {
+    taken.swap(narration);
+    narration.clear();
+    return taken.c_str();
+}
+
+// ---- The game's side.
+EMSCRIPTEN_KEEPALIVE void studio_touch(int type, int pointer, int x, int y) { SimGameTouch(type, pointer, x, y); }
+EMSCRIPTEN_KEEPALIVE int studio_touches_reaching_game() { return SimGameTouchCount(); }
+EMSCRIPTEN_KEEPALIVE void studio_set_station(int row) { SimGameSetStation(row); }
+EMSCRIPTEN_KEEPALIVE int studio_station() { return SimGameStation(); }
+EMSCRIPTEN_KEEPALIVE void studio_set_name_shown(int shown) { SimGameSetNameMode(shown ? kSimNameStation : kSimNameSilent); }
+EMSCRIPTEN_KEEPALIVE void studio_set_mp3(int available) { SimGameSetMp3Available(available != 0); }
+EMSCRIPTEN_KEEPALIVE void studio_set_own_button(int pressed) { SimGameSetOwnButtonPressed(pressed != 0); }
+EMSCRIPTEN_KEEPALIVE int studio_hooks_installed() { return SimLoaderCountCalls(kSimInstallHook); }
+
+// ---- The plug-in's settings as it holds them: its defaults before start, what it read after.
+// index: the settings file's keys in the order of the default file, then Folder and Debug.
+EMSCRIPTEN_KEEPALIVE double studio_setting(int index) {
+    switch (index) {
+    case 0: return Size;
+    case 1: return Y;
+    case 2: return Time;
+    case 3: return FadeIn;
+    case 4: return FadeOut;
+    case 5: return Side;
+    case 6: return SideScale;
+    case 7: return SideAlpha;
+    case 8: return Gap;
+    case 9: return Slide;
+    case 10: return Touch;
+    case 11: return GameRadio;
+    case 12: return HideText;
+    case 14: return Debug;
+    default: return 0.0;
+    }
+}
+EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
+EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
+    return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();
+}
+// The plug-in's own number reader, so the page writes a value in the shortest form that reads
+// back as the same number.
+EMSCRIPTEN_KEEPALIVE double studio_read_number(const char* value) { return ReadSettingNumber(value); }
+
+} // extern "C"

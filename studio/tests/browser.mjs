@@ -1,0 +1,39 @@
+// Debian's chromium, driven by playwright-core, headless, with a fresh profile and nothing that
+// reaches the network by itself; and the studio's site served on 127.0.0.1.
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, delimiter} from 'node:path';
+import {existsSync} from 'node:fs';
+import {chromium} from 'playwright-core';
+import {serve} from '../serve.mjs';
+
+export function findChromium() {
+  for (const directory of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const path = join(directory, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  throw new Error('chromium is not on PATH (apt-get install chromium)');
+}
+
+export async function openStudio(siteDir, {width = 1600, height = 1000} = {}) {
+  const server = await serve(siteDir, 0);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = mkdtempSync(join(tmpdir(), 'dialglyphs-studio-chromium-'));
+  // A persistent context is how playwright hands chromium its own --user-data-dir.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    viewport: {width, height},
+    acceptDownloads: true,
+  });
+  const close = async () => {
+    await context.close();
+    server.close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return {context, origin, close};
+}
