@@ -25,7 +25,6 @@ float stripCentreY = 0.0f;
 float firstSideDistance = 0.0f;
 float sidePitch = 0.0f;
 
-bool ringReady = false;
 int32_t ringStation = -1;
 bool ringMp3 = false;
 int ringCount = 0;
@@ -94,7 +93,6 @@ static void UpdateLayout() {
 
 // The ring around the current station, with the MP3 entry when mp3.
 static void PlaceRing(bool mp3) {
-    ringReady = true;
     ringStation = currentStation;
     ringMp3 = mp3;
     slotsReady = false;
@@ -187,7 +185,8 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
     float off = q * (slideOffset * q);
 
     bool mp3 = RingHasMp3(currentStation);
-    if (!ringReady || currentStation != ringStation || mp3 != ringMp3) PlaceRing(mp3);
+    // Only a known station gets here, so a ring never built (ringStation -1) is built now.
+    if (currentStation != ringStation || mp3 != ringMp3) PlaceRing(mp3);
     // An offset that is not a number never equals the last one: such logos are placed anew.
     if (!slotsReady || !(off == slotsOffset)) PlaceSlots(off);
 

@@ -23,8 +23,7 @@ extern float sidePitch;         // P, between the centres of two side logos
 
 // The ring the strip steps through and the current station's position in it, built when the
 // station or the ring (MP3 or not) changes.
-extern bool ringReady;
-extern int32_t ringStation; // the station and MP3 answer it was built for
+extern int32_t ringStation; // the station and MP3 answer it was built for; -1: none yet
 extern bool ringMp3;
 extern int ringCount;
 extern int32_t ringStations[kStationCount];
