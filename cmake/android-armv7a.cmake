@@ -5,10 +5,10 @@
 #   cmake -S . -B build-android -DCMAKE_TOOLCHAIN_FILE=cmake/android-armv7a.cmake
 #   cmake --build build-android
 #
-# Android's C library is represented by the headers in tools/android/include (the part of
+# Android's C library is represented by the headers in sim/android/include (the part of
 # bionic's API the plug-in uses, with bionic's values) and by stub libc.so, libdl.so and libm.so
 # that the build makes from the list of what those export at API 24
-# (tools/android/bionic-api24-arm.tsv), so every import of the library carries bionic's version
+# (sim/android/bionic-api24-arm.tsv), so every import of the library carries bionic's version
 # and a name bionic lacks fails the link (cmake/android-stubs.cmake). The EABI helpers (64-bit
 # division) come from the cross GCC's libgcc.a. The plug-in alone is built, stripped.
 set(CMAKE_SYSTEM_NAME Linux)
@@ -22,7 +22,7 @@ set(CMAKE_C_COMPILER_TARGET ${DIALGLYPHS_ANDROID_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${DIALGLYPHS_ANDROID_TARGET})
 set(CMAKE_ASM_COMPILER_TARGET ${DIALGLYPHS_ANDROID_TARGET})
 
-get_filename_component(DIALGLYPHS_ANDROID_DIR "${CMAKE_CURRENT_LIST_DIR}/../tools/android" ABSOLUTE)
+get_filename_component(DIALGLYPHS_ANDROID_DIR "${CMAKE_CURRENT_LIST_DIR}/../sim/android" ABSOLUTE)
 set(DIALGLYPHS_ANDROID_EXPORTS "${DIALGLYPHS_ANDROID_DIR}/bionic-api24-arm.tsv")
 
 # None of the host's headers or libraries: clang's Android driver would still add /usr/include.

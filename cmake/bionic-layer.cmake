@@ -2,7 +2,7 @@
 # build of the plug-in: cmake/android-armv7a.cmake builds it in android/ of this build, and the
 # emulated programs load it through the bionic layer, glibc libraries named libc.so, libdl.so
 # and libm.so in bionic/ that export what it imports under bionic's names and versions
-# (tools/android/bionic_layer). Sets DIALGLYPHS_TESTED_PLUGIN_FILE and _TARGET.
+# (sim/android/bionic_layer). Sets DIALGLYPHS_TESTED_PLUGIN_FILE and _TARGET.
 include(ExternalProject)
 enable_language(ASM)
 
@@ -17,16 +17,16 @@ ExternalProject_Add(android_plugin
   BUILD_BYPRODUCTS "${android_plugin}"
   USES_TERMINAL_BUILD ON)
 
-set(layer_sources "${CMAKE_SOURCE_DIR}/tools/android/bionic_layer")
+set(layer_sources "${CMAKE_SOURCE_DIR}/sim/android/bionic_layer")
 set(layer_dir "${CMAKE_BINARY_DIR}/bionic")
 set(forwards "${layer_dir}/forwards")
 add_custom_command(
   OUTPUT "${forwards}/libc-forwards.S" "${forwards}/libdl-forwards.S" "${forwards}/libm-forwards.S"
          "${forwards}/libc.map" "${forwards}/libdl.map" "${forwards}/libm.map"
   COMMAND bash "${layer_sources}/make-forwards" "${android_plugin}"
-          "${CMAKE_SOURCE_DIR}/tools/android/bionic-api24-arm.tsv" "${layer_sources}/same-abi.tsv" "${forwards}"
+          "${CMAKE_SOURCE_DIR}/sim/android/bionic-api24-arm.tsv" "${layer_sources}/same-abi.tsv" "${forwards}"
   DEPENDS android_plugin "${android_plugin}" "${layer_sources}/make-forwards" "${layer_sources}/same-abi.tsv"
-          "${CMAKE_SOURCE_DIR}/tools/android/bionic-api24-arm.tsv"
+          "${CMAKE_SOURCE_DIR}/sim/android/bionic-api24-arm.tsv"
   COMMENT "The bionic layer's forwards for the Android library's imports"
   VERBATIM)
 

@@ -7,7 +7,7 @@
 #include "host/mod_info.h"
 
 // RTLD_NOW is 0 on 32-bit Android (bionic's <dlfcn.h>; the Android build without the NDK has
-// the same in tools/android/include), the mode the loader's own mods use. A glibc build keeps
+// the same in sim/android/include), the mode the loader's own mods use. A glibc build keeps
 // glibc's RTLD_NOW, 2: glibc rejects a bare 0, and bionic would read 2 as RTLD_GLOBAL.
 static LoaderInterface* GetLoaderInterface() {
     void* handle = dlopen(LOADER_LIBRARY_NAME, RTLD_NOW);

@@ -2,7 +2,7 @@
 // chromium with each frame's time split into the plug-in (with the substitute game's part),
 // drawing and display; the site's download size gzip-compressed, file by file; and the time
 // from a settings change to the new picture.
-// usage: node studio/measure.mjs SITE_DIR  (after npm ci in studio/)
+// usage: node tools/studio/measure.mjs SITE_DIR  (after npm ci in tools/studio/)
 import {readdirSync, readFileSync, statSync} from 'node:fs';
 import {join, relative} from 'node:path';
 import {gzipSync} from 'node:zlib';

@@ -1,4 +1,4 @@
-// The studio's WebAssembly core (studio-core.js/.wasm, built from studio/studio_core.cpp): the
+// The studio's WebAssembly core (studio-core.js/.wasm, built from tools/studio/studio_core.cpp): the
 // plug-in in the substitute game. The module is compiled once; each start of the game is a
 // fresh instance of it, since the plug-in reads its settings and starts only once.
 'use strict';
