@@ -1,6 +1,6 @@
 // One frame, top to bottom: the game's routine with its prints captured, the tracking, the
 // strip. Neither of the two steps calls the other.
-#include "display/frame.h"
+#include "startup/hooks.h" // HookedDisplayRadioStationName
 
 #include "display/logo_strip.h"
 #include "display/station_tracking.h"

@@ -3,6 +3,7 @@
 
 #include "display/station_table.h"
 #include "host/game_interface.h"
+#include "startup/hooks.h" // HookedHudInitialise
 
 // One texture per StationTable row, null until loaded or when the logo failed. The address of
 // an element serves as the game's sprite record, whose first word is its texture.
@@ -11,6 +12,3 @@ extern bool texturesLoaded;
 
 // One attempt to make a texture from one PNG file; null when any step fails.
 RwTexture* LoadLogoTexture(const char* path);
-
-// Replaces CHud::Initialise(): the game's routine, then the logos on the first call only.
-void HookedHudInitialise();

@@ -7,6 +7,7 @@
 #include "display/shared_state.h"
 #include "display/station_table.h"
 #include "host/game_interface.h"
+#include "startup/hooks.h" // HookedPrintString
 
 extern bool inNameDisplay;            // the game's station-name routine is running
 extern bool nameCaptured;             // it printed at least once in this call
@@ -28,9 +29,6 @@ int BuildStationRing(bool mp3, int32_t ring[kStationCount]);
 
 // Position of station in ring, -1 when it is not there.
 int RingPosition(const int32_t ring[kStationCount], int count, int32_t station);
-
-// Replaces CFont::PrintString: captures (and with HideText swallows) the station name's prints.
-void HookedPrintString(float x, float y, unsigned short* text);
 
 // After the game's station-name routine, one of these two follows what it did: NameSeen when
 // it printed (nameCaptured), NameNotSeen when it printed nothing. They update the station, the

@@ -2,15 +2,12 @@
 // and setting a replacement reads is in place before the first hook is installed.
 #include <stddef.h>
 
-#include "display/frame.h"
-#include "display/logo_textures.h"
-#include "display/station_tracking.h"
 #include "host/loader_interface.h"
 #include "host/mod_info.h"
 #include "settings/settings.h"
 #include "startup/debug_log.h"
 #include "startup/game_symbols.h"
-#include "touch/touch.h"
+#include "startup/hooks.h"
 
 CSprite2dDrawFn CSprite2dDraw = nullptr;
 CTextGetFn CTextGet = nullptr;

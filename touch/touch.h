@@ -6,15 +6,8 @@
 
 #include "display/shared_state.h"
 #include "host/game_interface.h"
+#include "startup/hooks.h" // HookedTouchEvent, HookedChangeStationJustDown
 
 extern RelaxedAtomic<int32_t> activePointer;  // pointer id of the followed touch, -1 for none
 extern RelaxedAtomic<int32_t> touchDirection; // -1 back, +1 forward, 0 show the strip
 extern RelaxedAtomic<int32_t> pendingSteps;   // steps not yet handed to the game, signed
-
-// Replaces AND_TouchEvent: follows one touch that goes down on the strip and keeps its events
-// from the game; every other event reaches the game unchanged.
-void HookedTouchEvent(int type, int pointer, int x, int y);
-
-// Replaces CPad::ChangeStationJustDown(): answers "pressed" once per queued step, otherwise the
-// game's own answer when GameRadio is set.
-bool HookedChangeStationJustDown(CPad* pad);
