@@ -23,6 +23,7 @@
 #include "preview/preview_settings.h"
 #include "preview/story.h"
 #include "preview/timeline.h"
+#include "render/kept_frame.h"
 #include "render/renderer.h"
 #include "report/report.h"
 #include "settings/settings.h"
@@ -35,14 +36,19 @@ const char kGameDirectory[] = "/game";
 const char kLogoPack[] = "/logos";
 const char kSettingsPath[] = "/config/" SETTINGS_FILE_NAME;
 
-Image frame, backdrop;
+// The picture is kept from frame to frame: a frame redraws only the areas whose draws changed
+// (the strip's band, the game's text), over the backdrop, which is drawn once.
+KeptFrame frame;
+Image backdrop;
+int framesDrawn = 0;
 PreviewSettings layout; // where the story's taps land, read from the settings file
 Timeline story;
 std::unique_ptr<StoryPlayer> player;
 std::string narration, taken, text, reportText;
 bool started = false;
 
-// Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
+// Time spent in the frame's drawing (what changed: the backdrop put back, sprites, text), for the
+// page's measurements.
 double drawingMs = 0.0;
 
 void Narrate(uint32_t time, const std::string& line) {
@@ -51,31 +57,24 @@ void Narrate(uint32_t time, const std::string& line) {
     narration += stamp + line + "\n";
 }
 
-void OnDraw(const SimDraw& draw) {
-    double start = emscripten_get_now();
-    DrawSprite(frame, draw.texture, draw.rect, draw.colour);
-    drawingMs += emscripten_get_now() - start;
-}
+void OnDraw(const SimDraw& draw) { KeptFrameAddSprite(frame, draw.texture, draw.rect, draw.colour); }
 
-void OnPrint(const SimPrint& print) {
-    double start = emscripten_get_now();
-    DrawGameText(frame, print.x, print.y, print.text);
-    drawingMs += emscripten_get_now() - start;
-}
+void OnPrint(const SimPrint& print) { KeptFrameAddPrint(frame, print.x, print.y, print.text); }
 
 // One moment of the game, as the preview runs it: clock, story events, the game's frame.
 void RunMoment(uint32_t now, bool render) {
     SimGameSetClock(now);
     SimGameClearRecords();
     if (player) player->BeforeFrame(now);
-    if (render) {
-        double start = emscripten_get_now();
-        memcpy(frame.rgba.data(), backdrop.rgba.data(), frame.rgba.size());
-        drawingMs += emscripten_get_now() - start;
-        SimGameSetObservers(OnDraw, OnPrint);
-    }
+    if (render) SimGameSetObservers(OnDraw, OnPrint);
     SimGameRunFrame();
     SimGameSetObservers(nullptr, nullptr);
+    if (render) {
+        double start = emscripten_get_now();
+        KeptFrameFinish(frame, backdrop);
+        drawingMs += emscripten_get_now() - start;
+        framesDrawn++;
+    }
     if (player) player->AfterFrame(now);
 }
 
@@ -87,7 +86,7 @@ extern "C" {
 // with the pixels an earlier instance drew for the same size (drawing it takes a while, and
 // every change of settings is a new instance). Returns the backdrop's pixels.
 EMSCRIPTEN_KEEPALIVE uint8_t* studio_screen(int width, int height) {
-    frame = Image(width, height);
+    KeptFrameReset(frame, width, height);
     backdrop = Image(width, height);
     return backdrop.rgba.data();
 }
@@ -109,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     ReadWholeFile(kSettingsPath, &settingsBytes, &error); // none: the plug-in writes its defaults
     ReadSettings read;
     std::vector<ReportLine> report =
-        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.width, frame.height, &read);
+        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.picture.width, frame.picture.height, &read);
     layout = PreviewSettingsFrom(read);
     std::vector<PackFile> pack;
     std::vector<std::string> unreadable;
@@ -128,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     if (!backdropFilled) DrawBackdrop(backdrop);
     SimLoaderSetConfigDirectory(kConfigDirectory);
     SimLoaderSetFilesDirectory(kFilesDirectory);
-    SimGameSetScreen(frame.width, frame.height);
+    SimGameSetScreen(frame.picture.width, frame.picture.height);
     SimGameSetStation(station);
     SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
     SimGameSetMp3Available(mp3 != 0);
@@ -144,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
 EMSCRIPTEN_KEEPALIVE void studio_play_story() {
     std::string error;
     ParseTimeline(kDefaultTimeline, "built-in timeline", &story, &error);
-    player.reset(new StoryPlayer(story, TapPositions(layout, frame.width, frame.height), Narrate));
+    player.reset(new StoryPlayer(story, TapPositions(layout, frame.picture.width, frame.picture.height), Narrate));
 }
 
 // One game frame at game time `now`; with render, drawn into the picture.
@@ -163,7 +162,21 @@ EMSCRIPTEN_KEEPALIVE void studio_still(uint32_t ms) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.picture.rgba.data(); }
+
+// Where the last drawn frame changed the picture: studio_changed_count() boxes, box i at
+// studio_changed_boxes()[4i ...] as x0, y0, x1, y1 (none when it drew what the frame before did).
+EMSCRIPTEN_KEEPALIVE int studio_changed_count() { return (int)frame.changed.size(); }
+EMSCRIPTEN_KEEPALIVE const int* studio_changed_boxes() { return frame.changed.empty() ? nullptr : &frame.changed[0].x0; }
+EMSCRIPTEN_KEEPALIVE int studio_frames_drawn() { return framesDrawn; }
+
+// Draws the shown frame's draws afresh over the whole backdrop, as the preview draws a frame:
+// a check that what the kept picture shows is the same.
+EMSCRIPTEN_KEEPALIVE void studio_redraw_whole() {
+    frame.next = frame.shown;
+    frame.whole = true;
+    KeptFrameFinish(frame, backdrop);
+}
 EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
     double ms = drawingMs;
     drawingMs = 0.0;

@@ -96,7 +96,8 @@ function fitCanvas() {
 // ---- Frames -----------------------------------------------------------------------------------
 
 const timing = {frames: 0, pluginMs: 0, drawingMs: 0, displayMs: 0, since: performance.now(), fps: 0,
-                last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null};
+                last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null,
+                drawn: 0, firstFrameMs: null}; // frames drawn since the page loaded; when the first was shown
 
 // One game frame: the plug-in in the game, the picture drawn and shown.
 function runFrame(time) {
@@ -111,6 +112,8 @@ function runFrame(time) {
   timing.drawingMs += drawing;
   timing.pluginMs += ran - start - drawing;
   timing.displayMs += shown - ran;
+  canvas.dataset.drawn = String(++timing.drawn);
+  if (timing.firstFrameMs === null) timing.firstFrameMs = shown;
   if (game.firstPicture) {
     game.firstPicture = false;
     if (game.reason !== 'start') timing.pictureMs = shown - game.began;
