@@ -26,6 +26,7 @@
 #include "render/kept_frame.h"
 #include "render/renderer.h"
 #include "report/report.h"
+#include "display/shared_state.h"
 #include "settings/settings.h"
 
 namespace {
@@ -169,6 +170,27 @@ EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.picture.rgba.data()
 EMSCRIPTEN_KEEPALIVE int studio_changed_count() { return (int)frame.changed.size(); }
 EMSCRIPTEN_KEEPALIVE const int* studio_changed_boxes() { return frame.changed.empty() ? nullptr : &frame.changed[0].x0; }
 EMSCRIPTEN_KEEPALIVE int studio_frames_drawn() { return framesDrawn; }
+
+// The strip as the plug-in holds it after the last frame, for the page's words and its zoom:
+// [0] the station name is being shown, [1] the strip is within its show time, [2] logos the
+// frame drew, [3]-[6] the touch band (left, right, top, bottom of the strip at rest), [7]-[8]
+// the centre logo's left and right edges. The band is the plug-in's own, so the page's taps by
+// keyboard land where a finger's would.
+EMSCRIPTEN_KEEPALIVE const float* studio_strip() {
+    static float strip[9];
+    int sprites = 0;
+    for (const KeptDraw& draw : frame.shown) sprites += draw.print ? 0 : 1;
+    strip[0] = nameActive.load() ? 1.0f : 0.0f;
+    strip[1] = stripShown.load() ? 1.0f : 0.0f;
+    strip[2] = (float)sprites;
+    strip[3] = stripLeft.load();
+    strip[4] = stripRight.load();
+    strip[5] = bandTop.load();
+    strip[6] = bandBottom.load();
+    strip[7] = centreLeft.load();
+    strip[8] = centreRight.load();
+    return strip;
+}
 
 // Draws the shown frame's draws afresh over the whole backdrop, as the preview draws a frame:
 // a check that what the kept picture shows is the same.

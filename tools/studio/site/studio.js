@@ -85,12 +85,50 @@ function resizeCanvas() {
   fitCanvas();
 }
 
+// The picture fits the window: at most 62 % of its height beside the settings, 36 % on a
+// narrow screen, where it stays pinned above the controls. Zoomed, the strip's band alone fills
+// the width, so that its logos are as large to the finger as on the phone's screen.
+const narrow = window.matchMedia('(max-width: 1100px)');
+
 function fitCanvas() {
-  const box = canvas.parentElement.getBoundingClientRect();
   if (stillMs !== null) return;
-  const scale = Math.min(box.width / state.width, (window.innerHeight * 0.62) / state.height);
-  canvas.style.width = Math.floor(state.width * scale) + 'px';
-  canvas.style.height = Math.floor(state.height * scale) + 'px';
+  const frame = $('stage-frame');
+  const width = frame.clientWidth;
+  // Until a new start has laid out its strip, the band shown last stays.
+  const zoomed = state.zoomed && (zoomBand() || state.zoomedTo);
+  state.zoomedTo = zoomed || null;
+  frame.classList.toggle('zoomed', !!zoomed);
+  if (!zoomed) {
+    const scale = Math.min(width / state.width, (window.innerHeight * (narrow.matches ? 0.36 : 0.62)) / state.height);
+    canvas.style.width = Math.floor(state.width * scale) + 'px';
+    canvas.style.height = Math.floor(state.height * scale) + 'px';
+    canvas.style.left = canvas.style.top = '';
+    frame.style.height = '';
+    return;
+  }
+  const scale = width / (zoomed.right - zoomed.left);
+  canvas.style.width = state.width * scale + 'px';
+  canvas.style.height = state.height * scale + 'px';
+  canvas.style.left = -zoomed.left * scale + 'px';
+  canvas.style.top = -zoomed.top * scale + 'px';
+  frame.style.height = Math.ceil((zoomed.bottom - zoomed.top) * scale) + 'px';
+}
+
+// The strip's band as the plug-in laid it out (its touch band), with a margin; null before the
+// plug-in has laid out a strip.
+function zoomBand() {
+  const strip = game && stripState(game.core);
+  if (!strip || !(strip.right > strip.left) || !(strip.bottom > strip.top)) return null;
+  const margin = (strip.bottom - strip.top) * 0.25;
+  const left = Math.max(0, strip.left - margin), right = Math.min(state.width, strip.right + margin);
+  const top = Math.max(0, strip.top - margin), bottom = Math.min(state.height, strip.bottom + margin);
+  return right > left && bottom > top ? {left, right, top, bottom} : null;
+}
+
+function stripState(core) {
+  const v = new Float32Array(core.HEAPU8.buffer, core._studio_strip(), 9);
+  return {nameActive: v[0] !== 0, stripShown: v[1] !== 0, logos: v[2], left: v[3], right: v[4], top: v[5], bottom: v[6],
+          centreLeft: v[7], centreRight: v[8]};
 }
 
 // ---- Frames -----------------------------------------------------------------------------------
@@ -160,22 +198,62 @@ function tick(now) {
     state.pressOwnButton = false;
     game.core._studio_set_own_button(0);
   }
+  showStatus();
   if (now - timing.since >= 1000) {
     const n = Math.max(timing.frames, 1);
     timing.fps = timing.frames * 1000 / (now - timing.since);
     timing.last = {pluginMs: timing.pluginMs / n, drawingMs: timing.drawingMs / n, displayMs: timing.displayMs / n};
     timing.frames = timing.pluginMs = timing.drawingMs = timing.displayMs = 0;
     timing.since = now;
-    showStatus();
+    const t = timing.last;
+    $('timing-text').textContent = `${timing.fps.toFixed(0)} frames a second; a frame: plug-in and game ` +
+      `${t.pluginMs.toFixed(2)} ms, drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
+      (timing.pictureMs !== null ? `; the last change of a setting to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
+      (timing.firstFrameMs !== null ? `; the first frame ${timing.firstFrameMs.toFixed(0)} ms after the page was opened` : '');
   }
 }
 
+// The status line and the note beside the picture, in a modder's words: what plays, and whether
+// the strip shows; when it does not, why, and how the game brings it back. Written only when
+// the words change.
 function showStatus() {
-  const t = timing.last;
-  $('status').textContent = `${timing.fps.toFixed(0)} fps · a frame: plug-in and game ${t.pluginMs.toFixed(2)} ms, ` +
-    `drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
-    (timing.pictureMs !== null ? ` · a change to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
-    (state.paused ? ' · paused' : '');
+  if (!game) return;
+  const strip = stripState(game.core);
+  const touchOn = state.values.Touch !== '0';
+  let shown, note;
+  if (!game.core._studio_hooks_installed()) {
+    shown = 'the plug-in did not start';
+    note = 'The plug-in installed no hooks, so it draws nothing: see the report below (Debug=1 writes its log).';
+  } else if (strip.logos > 0) {
+    shown = strip.stripShown ? 'strip shown' : 'strip fading out';
+    note = touchOn ? 'Tap left or right of the centre logo to step the station, the centre logo to keep the strip shown. ' +
+                     'With the picture focused: ← and → tap beside the centre logo, Enter taps it.'
+                   : 'Touch=0: taps go to the game. Change the station with the picker or the game\'s station button.';
+  } else if (!state.nameShown) {
+    shown = 'strip hidden: station name not shown';
+    note = 'The strip is hidden because the game is not showing the station name: the plug-in draws it only while ' +
+           'the name shows, as in a car with a radio. Tick “station name shown” to bring it back.';
+  } else if (!strip.stripShown && strip.nameActive) {
+    shown = 'strip faded out';
+    note = `The strip has faded out: it shows for Time=${state.values.Time} ms once the station name appears, as in the game. ` +
+           'Bring it back as the game does: ' + (touchOn ? 'tap the top centre of the picture (or press Enter on it), ' : '') +
+           'change the station, or untick and tick “station name shown”.';
+  } else {
+    shown = 'strip not drawn';
+    note = 'The plug-in draws no logo with these settings or logos: see the warnings of the report below.';
+  }
+  const station = Number(state.station);
+  const words = `${state.paused ? 'paused' : 'playing'} · station ${station} ${STATION_NAMES[station] || ''} · ${shown}`;
+  const status = $('status'), noteBox = $('strip-note');
+  if (status.textContent !== words) status.textContent = words;
+  if (noteBox.textContent !== note) {
+    noteBox.textContent = note;
+    noteBox.classList.toggle('hidden-strip', strip.logos === 0);
+  }
+  if (state.zoomed) {
+    const band = zoomBand();
+    if (band && JSON.stringify(band) !== JSON.stringify(state.zoomedTo)) fitCanvas();
+  }
 }
 
 // ---- The finger ---------------------------------------------------------------------------------
@@ -214,6 +292,42 @@ canvas.addEventListener('pointercancel', (event) => {
   touch(4, event);
   fingers.delete(event.pointerId);
 });
+
+// The keyboard's finger: ← and → press left and right of the centre logo, Enter and Space on
+// it, at the places the plug-in laid out; the key's release lifts the finger. A tap thus goes
+// through the game's touch events and its station-button question as a finger's does.
+const KEY_TAPS = {ArrowLeft: 'left', ArrowRight: 'right', Enter: 'centre', ' ': 'centre'};
+let keyFinger = null; // {key, id, x, y}
+
+function keyTapPoint(where) {
+  const s = stripState(game.core);
+  const y = Math.floor((s.top + s.bottom) / 2);
+  const x = where === 'left' ? (s.left + s.centreLeft) / 2 : where === 'right' ? (s.centreRight + s.right) / 2
+    : (s.centreLeft + s.centreRight) / 2;
+  return [Math.floor(x), y];
+}
+
+function liftKeyFinger() {
+  if (!keyFinger || !game) return;
+  game.core._studio_touch(1, keyFinger.id, keyFinger.x, keyFinger.y);
+  game.dirty = true;
+  keyFinger = null;
+}
+
+canvas.addEventListener('keydown', (event) => {
+  const where = KEY_TAPS[event.key];
+  if (!where || !game) return;
+  event.preventDefault();
+  if (event.repeat || keyFinger) return;
+  let id = 0;
+  while ([...fingers.values()].includes(id)) id++;
+  const [x, y] = keyTapPoint(where);
+  keyFinger = {key: event.key, id, x, y};
+  game.core._studio_touch(2, id, x, y);
+  game.dirty = true;
+});
+canvas.addEventListener('keyup', (event) => { if (keyFinger && event.key === keyFinger.key) liftKeyFinger(); });
+canvas.addEventListener('blur', liftKeyFinger);
 
 // ---- Controls -------------------------------------------------------------------------------------
 
@@ -261,6 +375,31 @@ function buildControls() {
     p.textContent = help.text || '';
     row.append(p);
     holder.append(row);
+  }
+}
+
+// The help's pointers to the documentation ("see Troubleshooting") become links into the
+// documentation that comes with the site (manual.html, made from the README and docs/ when the
+// site is built).
+function linkHelp() {
+  for (const help of document.querySelectorAll('#controls .help')) {
+    // "(see Section)", or a Markdown link "[Section](file.md#anchor)".
+    const parts = help.textContent.split(/\(see ([^)]+)\)|\[([^\]]+)\]\([^)#]*#?([^)]*)\)/);
+    if (parts.length < 2) continue;
+    help.textContent = '';
+    for (let i = 0; i < parts.length; i += 4) {
+      help.append(parts[i]);
+      if (i + 1 >= parts.length) break;
+      const name = parts[i + 1] || parts[i + 2];
+      const anchor = parts[i + 3] || name.toLowerCase().replace(/[^a-z0-9 -]/g, '').replace(/ /g, '-');
+      const link = document.createElement('a');
+      link.href = 'manual.html#' + anchor;
+      link.target = '_blank';
+      link.rel = 'noopener';
+      link.textContent = name;
+      if (parts[i + 1]) help.append('(see ', link, ')');
+      else help.append(link);
+    }
   }
 }
 
@@ -329,18 +468,54 @@ function showReport(core) {
   if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
   const settings = [], logos = [];
   for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
-  fillReport($('report'), settings);
-  fillReport($('logo-messages'), logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders));
+  showSettingsReport($('report'), settings);
+  const logoList = $('logo-messages');
+  logoList.textContent = '';
+  for (const line of logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders)) logoList.append(reportItem(line));
 }
 
-function fillReport(list, lines) {
-  list.textContent = '';
-  for (const line of lines) {
-    const item = document.createElement('li');
-    const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
-    item.className = kind ? kind[1] : '';
-    item.textContent = line;
-    list.append(item);
+function reportKind(line) {
+  const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
+  return kind ? kind[1] : 'warning'; // a line of no known kind is the studio's own warning
+}
+
+function reportItem(line) {
+  const item = document.createElement('li');
+  item.className = reportKind(line);
+  item.textContent = line;
+  return item;
+}
+
+// Warnings and errors first, open; what the plug-in read as meant (values, comments) folded
+// beneath them, opened on request. An open fold stays open across the restarts of a dragged
+// slider.
+function showSettingsReport(holder, lines) {
+  const wasOpen = holder.querySelector('details') && holder.querySelector('details').open;
+  const warnings = lines.filter((line) => !['value', 'ignored'].includes(reportKind(line)));
+  const values = lines.filter((line) => reportKind(line) === 'value');
+  const ignored = lines.filter((line) => reportKind(line) === 'ignored');
+  holder.textContent = '';
+  const verdict = document.createElement('p');
+  verdict.className = 'verdict';
+  verdict.textContent = warnings.length
+    ? `${warnings.length} ${warnings.length === 1 ? 'warning' : 'warnings'}:`
+    : 'No warnings: the plug-in reads the settings as they are written.';
+  holder.append(verdict);
+  if (warnings.length) {
+    const list = document.createElement('ul');
+    for (const line of warnings) list.append(reportItem(line));
+    holder.append(list);
+  }
+  if (values.length || ignored.length) {
+    const fold = document.createElement('details');
+    fold.open = !!wasOpen;
+    const summary = document.createElement('summary');
+    summary.textContent = `${values.length} settings as the plug-in read them` +
+      (ignored.length ? `, ${ignored.length} ${ignored.length === 1 ? 'line' : 'lines'} that change nothing` : '');
+    const list = document.createElement('ul');
+    for (const line of [...values, ...ignored]) list.append(reportItem(line));
+    fold.append(summary, list);
+    holder.append(fold);
   }
 }
 
@@ -426,6 +601,9 @@ function wire() {
   const setScreen = (value) => {
     const screen = parseScreen(value);
     size.classList.toggle('bad', !screen);
+    size.setAttribute('aria-invalid', screen ? 'false' : 'true');
+    $('screen-note').textContent = screen ? '' : `The screen size “${value}” is not one the game can have: write it as ` +
+      'width x height, each 64 to 8192, for example 1920x1080. The picture keeps ' + state.width + 'x' + state.height + '.';
     if (!screen) return;
     state.width = screen.width;
     state.height = screen.height;
@@ -508,6 +686,12 @@ function wire() {
     else if (files.length && files.every((f) => /\.png$/i.test(f.name))) usePack(files);
     else if (files.length) takeFile(files[0]);
   });
+  $('zoom').addEventListener('click', () => {
+    state.zoomed = !state.zoomed;
+    $('zoom').setAttribute('aria-pressed', String(state.zoomed));
+    $('zoom').textContent = state.zoomed ? 'whole screen' : 'zoom to the strip';
+    fitCanvas();
+  });
   window.addEventListener('resize', fitCanvas);
 }
 
@@ -573,6 +757,7 @@ async function main() {
   $('screen-size').value = sizeText;
   $('preset').value = [...$('preset').options].some((o) => o.value === sizeText) ? sizeText : 'custom';
   buildControls();
+  linkHelp();
   updateControls();
   showFile();
   wire();
