@@ -69,7 +69,7 @@ async function restart(reason) {
   // the new settings; running, it starts from the beginning, fading in afresh.
   const resumeAt = state.paused && game && !options.story ? game.time : 0;
   for (let t = 0; t < resumeAt; t += FRAME_MS) core._studio_frame(t >>> 0, 0);
-  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true,
+  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true, framesUndrawn: 0,
           story: !!options.story};
   $('log').textContent = '';
   if (options.story) $('story').textContent = '';
@@ -225,6 +225,7 @@ function showStatus() {
     shown = 'the plug-in did not start';
     note = 'The plug-in installed no hooks, so it draws nothing: see the report below (Debug=1 writes its log).';
   } else if (strip.logos > 0) {
+    game.framesUndrawn = 0;
     shown = strip.stripShown ? 'strip shown' : 'strip fading out';
     note = touchOn ? 'Tap left or right of the centre logo to step the station, the centre logo to keep the strip shown. ' +
                      'With the picture focused: ← and → tap beside the centre logo, Enter taps it.'
@@ -232,12 +233,17 @@ function showStatus() {
   } else if (!state.nameShown) {
     shown = 'strip hidden: station name not shown';
     note = 'The strip is hidden because the game is not showing the station name: the plug-in draws it only while ' +
-           'the name shows, as in a car with a radio. Tick “station name shown” to bring it back.';
+           'the name shows, as in a car with a radio. Tick “station name shown” to bring it back: the strip then ' +
+           'shows afresh, as when the game shows the name again.';
   } else if (!strip.stripShown && strip.nameActive) {
     shown = 'strip faded out';
     note = `The strip has faded out: it shows for Time=${state.values.Time} ms once the station name appears, as in the game. ` +
            'Bring it back as the game does: ' + (touchOn ? 'tap the top centre of the picture (or press Enter on it), ' : '') +
-           'change the station, or untick and tick “station name shown”.';
+           'change the station, or take the station name away for a second (untick “station name shown”, as when ' +
+           'leaving the car) and show it again.';
+  } else if (strip.stripShown && game.framesUndrawn++ < 30) {
+    shown = 'strip fading in'; // its first frames may be wholly transparent
+    note = '';
   } else {
     shown = 'strip not drawn';
     note = 'The plug-in draws no logo with these settings or logos: see the warnings of the report below.';
