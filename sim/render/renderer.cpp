@@ -119,11 +119,23 @@ void DrawBackdrop(Image& frame) {
         // A pixel's colour follows from which colour each of its four samples is, so within a
         // row each of the 625 mixes is averaged once.
         std::vector<int32_t> mixes(625);
+        // In the sky a sample depends on its column only through the skyline, which is flat
+        // across a building: a pixel whose two columns meet the same heights as its left
+        // neighbour's is that neighbour's colour.
+        std::vector<char> sameSky((size_t)frame.width, 0);
+        for (int x = 1; x < frame.width; ++x)
+            sameSky[(size_t)x] = columns[(size_t)(2 * x)].skyline == columns[(size_t)(2 * x - 2)].skyline &&
+                                 columns[(size_t)(2 * x + 1)].skyline == columns[(size_t)(2 * x - 1)].skyline;
         for (int y = 0; y < frame.height; ++y) {
             SampleRow rows[2];
             for (int s = 0; s < 2; ++s) rows[s] = RowAt(((float)y + 0.25f + 0.5f * (float)s) / (float)frame.height);
             std::fill(mixes.begin(), mixes.end(), -1);
+            bool sky = rows[0].sky && rows[1].sky;
             for (int x = 0; x < frame.width; ++x) {
+                if (sky && sameSky[(size_t)x]) {
+                    memcpy(made.At(x, y), made.At(x - 1, y), 4);
+                    continue;
+                }
                 int which[4], mix = 0;
                 for (int s = 3; s >= 0; --s) {
                     which[s] = SampleAt(rows[s >> 1], columns[(size_t)(2 * x + (s & 1))]);

@@ -46,6 +46,10 @@ PreviewSettings layout; // where the story's taps land, read from the settings f
 Timeline story;
 std::unique_ptr<StoryPlayer> player;
 std::string narration, taken, text, reportText;
+// The report of this start: the settings' lines at start, the logo pack's made when the page
+// first asks, after the first frame (it reads every logo, which the first frame need not wait for).
+std::vector<ReportLine> settingsReport;
+std::vector<PackFile> pack;
 bool started = false;
 
 // Time spent in the frame's drawing (what changed: the backdrop put back, sprites, text), for the
@@ -111,11 +115,9 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     std::vector<ReportLine> report =
         SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.picture.width, frame.picture.height, &read);
     layout = PreviewSettingsFrom(read);
-    std::vector<PackFile> pack;
     std::vector<std::string> unreadable;
+    pack.clear();
     ReadFolderFiles(kLogoPack, &pack, &unreadable, &error);
-    std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
-    report.insert(report.end(), logoReport.begin(), logoReport.end());
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
@@ -123,7 +125,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }
-    reportText = ReportText(report);
+    settingsReport = report;
+    reportText.clear();
 
     if (!backdropFilled) DrawBackdrop(backdrop);
     SimLoaderSetConfigDirectory(kConfigDirectory);
@@ -195,9 +198,11 @@ EMSCRIPTEN_KEEPALIVE const float* studio_strip() {
 // Draws the shown frame's draws afresh over the whole backdrop, as the preview draws a frame:
 // a check that what the kept picture shows is the same.
 EMSCRIPTEN_KEEPALIVE void studio_redraw_whole() {
+    double start = emscripten_get_now();
     frame.next = frame.shown;
     frame.whole = true;
     KeptFrameFinish(frame, backdrop);
+    drawingMs += emscripten_get_now() - start;
 }
 EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
     double ms = drawingMs;
@@ -206,7 +211,15 @@ EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
 }
 
 // The settings and logo-pack report of this start: "FILE:LINE: KIND: MESSAGE" lines.
-EMSCRIPTEN_KEEPALIVE const char* studio_report() { return reportText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_report() {
+    if (reportText.empty() && started) {
+        std::vector<ReportLine> report = settingsReport;
+        std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
+        report.insert(report.end(), logoReport.begin(), logoReport.end());
+        reportText = ReportText(report);
+    }
+    return reportText.c_str();
+}
 
 // What the story's narration said since the last call.
 EMSCRIPTEN_KEEPALIVE const char* studio_take_narration() {

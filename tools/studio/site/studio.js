@@ -49,13 +49,13 @@ function writeFragment() {
 // ---- Starting the game ----------------------------------------------------------------------
 
 // Restarts the game with the current settings and logos, keeping the game's side as it is.
-async function restart(reason) {
+async function restart(reason, spare = null) {
   const options = {story: state.replayStory};
   state.replayStory = false;
   const generation = ++startGeneration;
   const began = state.changedAt !== undefined ? state.changedAt : performance.now();
   state.changedAt = undefined;
-  const core = await startCore(currentFileBytes(), state.logos);
+  const core = await startCore(currentFileBytes(), state.logos, spare);
   if (generation !== startGeneration) return; // a later change won
   startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
   const read = readBack(core);
@@ -73,7 +73,6 @@ async function restart(reason) {
           story: !!options.story};
   $('log').textContent = '';
   if (options.story) $('story').textContent = '';
-  showReport(core);
   resizeCanvas();
 }
 
@@ -154,6 +153,7 @@ function runFrame(time) {
   if (timing.firstFrameMs === null) timing.firstFrameMs = shown;
   if (game.firstPicture) {
     game.firstPicture = false;
+    showReport(core);
     if (game.reason !== 'start') timing.pictureMs = shown - game.began;
     canvas.dataset.started = String(startGeneration);
   }
@@ -722,6 +722,7 @@ async function loadDefaults() {
     else if (s.kind === 'text') state.defaults[s.key] = text(core, core._studio_folder());
     else state.defaults[s.key] = String(core._studio_setting(s.index));
   }
+  return core;
 }
 
 async function still(msText) {
@@ -744,11 +745,13 @@ async function still(msText) {
   $('status').textContent = `the preview's story at ${ms} ms`;
 }
 
+// The steps to the first frame are marked (performance.mark), for the measurements.
 async function main() {
-  await compileCore();
-  await loadPlaceholders();
+  await Promise.all([compileCore(), loadPlaceholders()]); // the module and the logos load at once
+  performance.mark('studio: module and logos');
   if (stillMs !== null) return still(stillMs);
-  await loadDefaults();
+  const spare = await loadDefaults(); // an instance not started yet, which the first start takes
+  performance.mark('studio: defaults');
   state.values = {...state.defaults};
   for (const [key, value] of readFragment(location.hash)) {
     if (key === 'screen') {
@@ -767,7 +770,9 @@ async function main() {
   updateControls();
   showFile();
   wire();
-  await restart('start');
+  performance.mark('studio: page built');
+  await restart('start', spare);
+  performance.mark('studio: game started');
   requestAnimationFrame(tick);
 }
 
@@ -778,5 +783,5 @@ window.studio = {
   timing,
   get game() { return game; },
   settingsFile: () => new TextDecoder().decode(currentFileBytes()),
-  backdrop: () => backdrops.get(state.width + 'x' + state.height),
+  backdrop: currentBackdrop,
 };
