@@ -4,10 +4,8 @@
 
 #include "game/png_decode.h"
 
-bool DecodePngFile(const char* path, int* width, int* height, uint8_t** pixels) {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return false;
+// Finishes a read begun on image: the pixels as 8-bit RGBA into a malloc'ed buffer.
+static bool FinishRead(png_image& image, int* width, int* height, uint8_t** pixels) {
     image.format = PNG_FORMAT_RGBA;
     size_t size = PNG_IMAGE_SIZE(image);
     uint8_t* buffer = (uint8_t*)malloc(size);
@@ -24,4 +22,18 @@ bool DecodePngFile(const char* path, int* width, int* height, uint8_t** pixels) 
     *height = (int)image.height;
     *pixels = buffer;
     return true;
+}
+
+bool DecodePngFile(const char* path, int* width, int* height, uint8_t** pixels) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) return false;
+    return FinishRead(image, width, height, pixels);
+}
+
+bool DecodePngBytes(const uint8_t* bytes, size_t size, int* width, int* height, uint8_t** pixels) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    return FinishRead(image, width, height, pixels);
 }

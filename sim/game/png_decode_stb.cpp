@@ -15,3 +15,12 @@ bool DecodePngFile(const char* path, int* width, int* height, uint8_t** pixels) 
     *pixels = data; // stb_image allocates with malloc
     return true;
 }
+
+bool DecodePngBytes(const uint8_t* bytes, size_t size, int* width, int* height, uint8_t** pixels) {
+    if (size > 0x7fffffff) return false;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes, (int)size, width, height, &channels, 4);
+    if (!data) return false;
+    *pixels = data;
+    return true;
+}
