@@ -17,13 +17,13 @@ struct Span {
 
 // Output pixels 0..count-1 cover the source interval [from, from + length) evenly. Each gathers
 // a box one output pixel wide (at least one source pixel wide, which makes enlarging bilinear),
-// cut to the source's own pixels [0, sourceSize) and normalised.
+// cut to the interval, so that a crop takes nothing from outside it, and normalised.
 std::vector<Span> Spans(double from, double length, int count, int sourceSize) {
     std::vector<Span> spans((size_t)count);
     double step = length / count, width = step > 1.0 ? step : 1.0;
     for (int i = 0; i < count; ++i) {
         double centre = from + (i + 0.5) * step;
-        double lo = fmax(centre - width / 2, 0.0), hi = fmin(centre + width / 2, (double)sourceSize);
+        double lo = fmax(centre - width / 2, from), hi = fmin(centre + width / 2, fmin(from + length, (double)sourceSize));
         int first = (int)floor(lo), last = (int)ceil(hi) - 1;
         if (first > sourceSize - 1) first = sourceSize - 1;
         if (last < first) last = first;
