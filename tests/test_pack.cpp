@@ -173,6 +173,8 @@ TEST(PackPictures, BrokenAndHostileFilesAreRefusedByNameAndTheRestIsMade) {
         {"msx.png", "just some text\n", "not a picture"},
         {"flashbk.jpg", std::string("\xFF\xD8\xFF", 3), "broken JPEG"},
         {"chatter.png", Fixture("basn6a08.png").substr(0, 100), "broken PNG"},
+        // The reason quotes the file's own chunk type, here with a NUL byte: shown, not passed on.
+        {"none.png", Fixture("nul-in-chunk-type.png"), "bad checksum in its gAM\\x00 chunk"},
     };
     std::vector<PackPicture> pictures;
     for (const Case& c : cases) {
@@ -197,6 +199,7 @@ TEST(PackPictures, BrokenAndHostileFilesAreRefusedByNameAndTheRestIsMade) {
         std::string message = report.substr(at, report.find('\n', at) - at);
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
+    for (unsigned char c : report) ASSERT_TRUE(c >= 0x20 || c == '\n') << "a control byte in the report:\n" << report;
     ASSERT_EQ(pack.files.size(), 1u) << report;
     EXPECT_EQ(pack.files[0].name, "mp3.png");
     EXPECT_EQ(pack.stationsWithPicture, 1);

@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     }
     PackResult pack = MakePack(paths.size(), [&](size_t i) { return ReadPicture(paths[i]); }, placeholders, options);
     fputs(PackReportText(pack.report).c_str(), stdout);
+    fflush(stdout); // the report before any message on stderr
 
     if (pack.stationsWithPicture == 0) {
         fprintf(stderr, "dialglyphs-pack: no picture was made into a logo; nothing was written to %s\n", out.c_str());

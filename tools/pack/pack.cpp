@@ -1,5 +1,6 @@
 // The pack as a whole: pictures matched to stations, decoded, fitted and encoded, and what
 // became of each picture and each station, in words a modder acts on.
+#include <stdio.h>
 #include <string.h>
 
 #include "display/station_table.h"
@@ -27,6 +28,22 @@ std::string Stem(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
+// Names and reasons may carry any bytes (a file's name, a chunk type read from a hostile file):
+// control bytes are shown as \xNN, so that a line of the report stays one whole line.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            shown += (char)c;
+        } else {
+            char escaped[5];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 std::string StationWords(int row) {
     return std::string(StationName(row)) + " (" + StationTable[row].stem + ".png)";
 }
@@ -51,7 +68,7 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
     PackResult result;
     const std::string size = std::to_string(options.size) + "x" + std::to_string(options.size);
     auto say = [&](const std::string& file, const char* kind, const std::string& message) {
-        result.report.push_back({file, kind, message});
+        result.report.push_back({Printable(file), kind, Printable(message)});
     };
     std::string made[kStationCount];
     bool taken[kStationCount] = {};
