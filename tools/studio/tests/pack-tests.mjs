@@ -11,7 +11,7 @@ import {cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, write
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {openStudio} from './browser.mjs';
+import {openCheckedPage, openStudio} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, buildArg, armArg, fixturesArg] = process.argv.slice(2);
@@ -28,19 +28,7 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-async function openPage(address) {
-  const page = await studio.context.newPage();
-  page.problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
-  page.on('pageerror', (e) => page.problems.push('uncaught: ' + e.message));
-  page.on('request', (r) => {
-    if (!r.url().startsWith(studio.origin + '/') && !r.url().startsWith('data:') && !r.url().startsWith('blob:'))
-      page.problems.push('request outside the origin: ' + r.url());
-  });
-  await page.goto(studio.origin + '/' + address);
-  await page.evaluate(() => window.studio.ready);
-  return page;
-}
+const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
 
 const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(join(fixtures, 'pictures', file))});
 const svg = (name) => ({name, mimeType: 'image/svg+xml', buffer: Buffer.from(
