@@ -331,6 +331,15 @@ TEST(PackFitting, EdgesGainNoDarkFringeAndLightIsAveragedInLinearLight) {
                 ASSERT_GE(p[0], 254) << size << ": " << x << "," << y << " alpha " << (int)p[3];
             }
         EXPECT_GT(faint, 0) << "the edge is smooth";
+        // The transparent pixels just outside it are white too, for the game's filtering.
+        int bled = 0;
+        for (int y = 1; y + 1 < size; ++y)
+            for (int x = 1; x + 1 < size; ++x)
+                if (fitted.At(x, y)[3] == 0 && fitted.At(x + 1, y)[3] != 0) {
+                    ASSERT_GE(fitted.At(x, y)[0], 254) << size << ": " << x << "," << y;
+                    ++bled;
+                }
+        EXPECT_GT(bled, 0);
     }
     // Black and white pixels in a checkerboard halved: the mean of their light, sRGB 188, not 128.
     Image board(64, 64);

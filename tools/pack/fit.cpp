@@ -105,6 +105,29 @@ void Resample(const Image& source, double sx, double sy, double sw, double sh, I
     }
 }
 
+// The game samples a logo bilinearly with straight alpha, so a transparent pixel's colour bleeds
+// into its visible neighbours as they are drawn: each transparent pixel beside a visible one
+// takes their mean colour (alpha stays 0), so that edges keep their colour on the phone too.
+void BleedEdges(Image& image) {
+    Image source = image;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (source.At(x, y)[3] != 0) continue;
+            float sum[3] = {0, 0, 0}, weight = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+                    const uint8_t* n = source.At(nx, ny);
+                    if (n[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += (float)n[c] * n[3];
+                    weight += n[3];
+                }
+            if (weight > 0)
+                for (int c = 0; c < 3; ++c) image.At(x, y)[c] = (uint8_t)(sum[c] / weight + 0.5f);
+        }
+}
+
 } // namespace
 
 Image FitPicture(const Image& picture, int size, PackFit fit) {
@@ -116,6 +139,7 @@ Image FitPicture(const Image& picture, int size, PackFit fit) {
         // The largest centred square of the picture.
         double side = w < h ? w : h;
         Resample(picture, (w - side) / 2, (h - side) / 2, side, side, out, 0, 0, size, size);
+        BleedEdges(out);
         return out;
     }
     double scale = fmin((double)size / w, (double)size / h);
@@ -125,5 +149,6 @@ Image FitPicture(const Image& picture, int size, PackFit fit) {
     if (dw > size) dw = size;
     if (dh > size) dh = size;
     Resample(picture, 0, 0, w, h, out, (size - dw) / 2, (size - dh) / 2, dw, dh);
+    BleedEdges(out);
     return out;
 }
