@@ -4,20 +4,6 @@
 
 #include <math.h>
 
-int BuildStationRing(bool mp3, int32_t ring[kStationCount]) {
-    int count = 0;
-    for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
-    if (mp3) ring[count++] = kStationMp3;
-    ring[count++] = kStationOff;
-    return count;
-}
-
-int RingPosition(const int32_t ring[kStationCount], int count, int32_t station) {
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == station) return i;
-    return -1;
-}
-
 static float Clamp01(float x) {
     return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x;
 }

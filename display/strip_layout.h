@@ -10,11 +10,22 @@
 #include "host/game_interface.h" // CRect
 
 // The order the strip steps through: rows 0-8, then MP3 when mp3, then off. Fills ring and
-// returns its entry count, 10 or 11.
-int BuildStationRing(bool mp3, int32_t ring[kStationCount]);
+// returns its entry count, 10 or 11. (Inline, as the tracking and the strip build it in their
+// frames.)
+inline int BuildStationRing(bool mp3, int32_t ring[kStationCount]) {
+    int count = 0;
+    for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
+    if (mp3) ring[count++] = kStationMp3;
+    ring[count++] = kStationOff;
+    return count;
+}
 
 // Position of station in ring, -1 when it is not there.
-int RingPosition(const int32_t ring[kStationCount], int count, int32_t station);
+inline int RingPosition(const int32_t ring[kStationCount], int count, int32_t station) {
+    for (int i = 0; i < count; ++i)
+        if (ring[i] == station) return i;
+    return -1;
+}
 
 // The strip at rest, in pixels of the screen; 32-bit float throughout.
 struct StripLayout {
