@@ -227,7 +227,7 @@ TEST(PackReport, UnmatchedAndSecondPicturesAreNamed) {
     pictures[1].bytes = Fixture("animated-60x40.gif");
     PackResult pack = MakePack(pictures, {}, PackOptions());
     std::string report = Lines(pack);
-    EXPECT_NE(report.find("HEAD.gif: ignored: a second picture for Head Radio (head.png)"), std::string::npos) << report;
+    EXPECT_NE(report.find("HEAD.gif: ignored: a second picture for HEAD RADIO (head.png)"), std::string::npos) << report;
     EXPECT_NE(report.find("cat.png: unmatched: no station has the stem or name 'cat'"), std::string::npos) << report;
     EXPECT_NE(report.find("head.png: logo: 32x32 from Head Radio.png"), std::string::npos) << report;
 }
@@ -241,7 +241,7 @@ TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
     PackResult kept = MakePack({picture}, badges, PackOptions());
     ASSERT_EQ(kept.files.size(), 11u) << Lines(kept);
     for (int row = 0; row < kStationCount; ++row) EXPECT_EQ(kept.files[(size_t)row].name, StationTable[row].stem + std::string(".png"));
-    EXPECT_NE(Lines(kept).find("head.png: placeholder: no picture for Head Radio: the placeholder badge is kept"),
+    EXPECT_NE(Lines(kept).find("head.png: placeholder: no picture for HEAD RADIO: the placeholder badge is kept"),
               std::string::npos);
     // At the badges' own size they are kept pixel for pixel.
     Image badge = Decode(badges[0]), made = Decode(Output(kept, "head.png")->bytes);
@@ -252,7 +252,7 @@ TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
     empty.size = 128;
     PackResult left = MakePack({picture}, badges, empty);
     ASSERT_EQ(left.files.size(), 1u);
-    EXPECT_NE(Lines(left).find("mp3.png: empty: no picture for MP3 player: left out, so its slot of the strip stays empty"),
+    EXPECT_NE(Lines(left).find("mp3.png: empty: no picture for MP3 PLAYER: left out, so its slot of the strip stays empty"),
               std::string::npos);
     // Badges resized to the pack's size otherwise.
     PackOptions small;

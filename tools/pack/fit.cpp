@@ -7,6 +7,10 @@
 
 #include "pack/pack.h"
 
+const int kPackSizes[3] = {128, 256, 512};
+
+bool IsPackSize(int size) { return size == 128 || size == 256 || size == 512; }
+
 namespace {
 
 // The source pixels an output pixel gathers along one axis, and the share of each.

@@ -5,14 +5,15 @@
 
 #include "display/station_table.h"
 #include "pack/pack.h"
-#include "pack/station_names.h"
+#include "game/sim_game.h"
+#include "render/text.h"
 #include "report/report.h"
 
-const int kPackSizes[3] = {128, 256, 512};
-
-bool IsPackSize(int size) { return size == 128 || size == 256 || size == 512; }
-
 namespace {
+
+// A station's name as the game shows it ("HEAD RADIO"): the substitute game stands for the
+// game's side, whose texts the stations' names are.
+std::string StationName(int row) { return GameTextToAscii(SimGameStationText(row)); }
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -45,7 +46,7 @@ std::string Printable(const std::string& text) {
 }
 
 std::string StationWords(int row) {
-    return std::string(StationName(row)) + " (" + StationTable[row].stem + ".png)";
+    return StationName(row) + " (" + StationTable[row].stem + ".png)";
 }
 
 std::string StemList() {
@@ -126,7 +127,7 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             continue;
         }
         if (options.missing == PackMissing::kLeaveEmpty) {
-            say(name, "empty", "no picture for " + std::string(StationName(row)) + ": left out, so its slot of the strip stays empty");
+            say(name, "empty", "no picture for " + StationName(row) + ": left out, so its slot of the strip stays empty");
             continue;
         }
         Image badge;
@@ -135,9 +136,9 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             DecodePicture(placeholders[(size_t)row], options.size, options.fit, &badge, &error) &&
             EncodePng(FitPicture(badge, options.size, PackFit::kInside), &png, &error)) {
             result.files.push_back({name, png});
-            say(name, "placeholder", "no picture for " + std::string(StationName(row)) + ": the placeholder badge is kept");
+            say(name, "placeholder", "no picture for " + StationName(row) + ": the placeholder badge is kept");
         } else {
-            say(name, "empty", "no picture for " + std::string(StationName(row)) + ", and no placeholder badge to keep" +
+            say(name, "empty", "no picture for " + StationName(row) + ", and no placeholder badge to keep" +
                                    (error.empty() ? "" : " (" + error + ")") + ": its slot of the strip stays empty");
         }
     }

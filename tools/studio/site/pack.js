@@ -81,7 +81,7 @@ async function makePack() {
   const core = pack.core;
   const options = packOptions();
   core._studio_pack_clear();
-  STEMS.forEach((stem, row) => {
+  state.stations.forEach(({stem}, row) => {
     const badge = state.placeholders[stem + '.png'];
     if (!badge) return;
     const pointer = copyIn(core, badge);
@@ -154,7 +154,7 @@ async function packageZip() {
   const mtime = new Date(Date.UTC(2000, 0, 1));
   const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/net.qx.dialglyphs.ini`, currentFileBytes()]];
   const logos = [];
-  for (const stem of STEMS) {
+  for (const {stem} of state.stations) {
     const bytes = state.logos[stem + '.png'];
     if (bytes) logos.push([`${name}/files/texdb/${folder}/${stem}.png`, bytes]);
   }
