@@ -266,7 +266,7 @@ void FakeSpriteDraw(CSprite2d* sprite, const CRect* rect, const CRGBA* colour) {
     FAKE_CHECK(isfinite(rect->left) && isfinite(rect->bottom) && isfinite(rect->right) && isfinite(rect->top),
                "rectangle %g %g %g %g", (double)rect->left, (double)rect->bottom, (double)rect->right,
                (double)rect->top);
-    FAKE_CHECK(colour->red == 255 && colour->green == 255 && colour->blue == 255, "colour not white");
+    FAKE_CHECK(colour->r == 255 && colour->g == 255 && colour->b == 255, "colour not white");
     Mix(row);
     Mix(*rect);
     Mix(*colour);

@@ -12,7 +12,7 @@
 CText TheText = {1};
 cMusicManager MusicManager = {0};
 cSampleManager SampleManager = {0};
-RsGlobalType RsGlobal = {{0, 0, 0}, 1920, 1080, {0, 0, 0, 0}};
+RsGlobalType RsGlobal = {{0}, 1920, 1080};
 int32_t ChangeMusicDirection = 1;
 uint32_t CTimer::m_snTimeInMilliseconds = 0;
 static CPad playerPad = {0};
@@ -128,23 +128,24 @@ bool CPad::ChangeStationJustDown() {
     return ((bool (*)(CPad*))changeStationJustDownSlot.load(std::memory_order_acquire))(this);
 }
 
-// The loader asks by address; the dispatcher is named by its exported symbol.
+// The loader asks by address; the dispatcher is named by its exported symbol, as the plug-in
+// spells it.
 extern "C" SIM_GAME_API SimHookSlot* SimGameHookSlot(void* target) {
     Dl_info info = {};
     if (!dladdr(target, &info) || !info.dli_sname || info.dli_saddr != target) return nullptr;
     const char* name = info.dli_sname;
-    if (strcmp(name, "_ZN4CHud10InitialiseEv") == 0) return &hudInitialiseSlot;
-    if (strcmp(name, "_ZN5CFont11PrintStringEffPt") == 0) return &printStringSlot;
-    if (strcmp(name, "_ZN13cMusicManager23DisplayRadioStationNameEv") == 0) return &displayRadioStationNameSlot;
-    if (strcmp(name, "_Z14AND_TouchEventiiii") == 0) return &touchEventSlot;
-    if (strcmp(name, "_ZN4CPad21ChangeStationJustDownEv") == 0) return &changeStationJustDownSlot;
+    if (strcmp(name, SYM_HUD_INITIALISE) == 0) return &hudInitialiseSlot;
+    if (strcmp(name, SYM_PRINT_STRING) == 0) return &printStringSlot;
+    if (strcmp(name, SYM_DISPLAY_RADIO_STATION_NAME) == 0) return &displayRadioStationNameSlot;
+    if (strcmp(name, SYM_TOUCH_EVENT) == 0) return &touchEventSlot;
+    if (strcmp(name, SYM_CHANGE_STATION_JUST_DOWN) == 0) return &changeStationJustDownSlot;
     return nullptr;
 }
 
 // ---- Other game routines ----------------------------------------------------------------------------
 
 void CSprite2d::Draw(const CRect& rect, const CRGBA& colour) {
-    SimDraw draw = {m_pTexture, this, rect, colour};
+    SimDraw draw = {texture, this, rect, colour};
     if (drawCount < kSimMaxDraws) draws[drawCount++] = draw;
     if (drawObserver) drawObserver(draw);
 }
