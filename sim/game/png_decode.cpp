@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <setjmp.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'
 struct Reading {
     const unsigned char* bytes;
     size_t size, at;
+    size_t allocationLimit;
     char error[200];
     PngPicture* picture;
     jmp_buf jump;
@@ -41,6 +43,15 @@ void OnWarning(png_structp png, png_const_charp message) {
     Reading* reading = (Reading*)png_get_error_ptr(png);
     reading->picture->warnings.push_back(message);
 }
+
+// libpng's own allocations: its row buffers, its inflater and a chunk's data, none larger than
+// the file and a row or two, however large a length a chunk claims.
+png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+    Reading* reading = (Reading*)png_get_mem_ptr(png);
+    return size <= reading->allocationLimit ? malloc(size) : nullptr;
+}
+
+void Release(png_structp, png_voidp pointer) { free(pointer); }
 
 // libpng's words for a chunk's checksum ("IDAT: CRC error") as a modder reads them.
 std::string Phrase(const char* message) {
@@ -78,8 +89,9 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
         *reason = "not a PNG";
         return false;
     }
-    Reading reading = {p, size, 0, "", picture, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, OnError, OnWarning);
+    Reading reading = {p, size, 0, size + ((size_t)1 << 20), "", picture, {}};
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &reading, OnError, OnWarning, &reading,
+                                               Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -90,8 +102,12 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
     if (setjmp(reading.jump)) {
         png_free(png, rows);
         png_destroy_read_struct(&png, &info, nullptr);
+        // libpng's error is general ("Invalid IHDR data"); the warnings before it say which part.
+        std::string why = Phrase(reading.error);
+        for (size_t i = 0; i < picture->warnings.size(); ++i)
+            why += (i ? "; " : ": ") + Phrase(picture->warnings[i].c_str());
         *picture = PngPicture();
-        *reason = Phrase(reading.error);
+        *reason = why;
         return false;
     }
     png_set_read_fn(png, &reading, ReadBytes);
