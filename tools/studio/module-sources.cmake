@@ -16,5 +16,6 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/preview/story.cpp
   tools/report/report_text.cpp
   tools/report/settings_report.cpp
-  tools/report/logo_report.cpp)
+  tools/report/logo_report.cpp
+  tools/report/strip_report.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
