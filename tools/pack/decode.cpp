@@ -1,5 +1,5 @@
-// Pictures into 8-bit RGBA: PNG through the project's PNG decoder, whatever else through the
-// codecs of this build (codecs.h). Every picture's size is read from its header first and a
+// Pictures into 8-bit RGBA: PNG through the project's one PNG decoder, whatever else through
+// the codecs of this build (codecs.h). Every picture's size is read from its header first and a
 // picture that would need more than kPackMaxPixels is refused before anything is decoded.
 #include <stdlib.h>
 #include <string.h>
@@ -7,7 +7,6 @@
 #include "game/png_decode.h"
 #include "pack/codecs.h"
 #include "pack/pack.h"
-#include "report/report.h"
 
 bool PictureSizeAllowed(uint64_t width, uint64_t height, std::string* error) {
     if (width == 0 || height == 0) {
@@ -22,28 +21,26 @@ bool PictureSizeAllowed(uint64_t width, uint64_t height, std::string* error) {
     return true;
 }
 
-static bool DecodePng(const std::string& bytes, Image* picture, std::string* error) {
-    // The chunk walk names what is wrong with a broken file, which the decoder does not.
-    LogoFacts facts = InspectLogo(bytes);
-    if (facts.format == LogoFormat::kBrokenPng) {
-        *error = "a broken PNG (" + facts.problem + ")";
+static uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+static bool DecodePngPicture(const std::string& bytes, Image* picture, std::string* error) {
+    // The size from the header chunk first, so that nothing too large is decoded; a file
+    // without one is the decoder's to name.
+    const unsigned char* p = (const unsigned char*)bytes.data();
+    if (bytes.size() >= 24 && memcmp(p + 12, "IHDR", 4) == 0 &&
+        !PictureSizeAllowed(BigEndian32(p + 16), BigEndian32(p + 20), error))
+        return false;
+    PngPicture decoded;
+    std::string reason;
+    if (!DecodePng(bytes.data(), bytes.size(), &decoded, &reason)) {
+        *error = "a broken PNG (" + reason + ")";
         return false;
     }
-    if (!PictureSizeAllowed(facts.width, facts.height, error)) return false;
-    int width = 0, height = 0;
-    uint8_t* pixels = nullptr;
-    if (!DecodePngBytes((const uint8_t*)bytes.data(), bytes.size(), &width, &height, &pixels)) {
-        *error = "a PNG the decoder cannot read";
-        return false;
-    }
-    if ((uint32_t)width != facts.width || (uint32_t)height != facts.height) {
-        free(pixels);
-        *error = "a PNG whose pixels do not match its header";
-        return false;
-    }
-    *picture = Image(width, height);
-    memcpy(picture->rgba.data(), pixels, picture->rgba.size());
-    free(pixels);
+    if (!PictureSizeAllowed(decoded.width, decoded.height, error)) return false;
+    *picture = Image((int)decoded.width, (int)decoded.height);
+    picture->rgba = std::move(decoded.rgba);
     return true;
 }
 
@@ -54,11 +51,11 @@ bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image*
         *error = "an empty file";
         return false;
     }
-    if (size > (size_t)kPackMaxFileBytes) {
-        *error = "larger than 64 MB, which no logo needs";
+    if (size > kLogoFileByteLimit) {
+        *error = LogoTooLargeReason(size);
         return false;
     }
-    if (size >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return DecodePng(bytes, picture, error);
+    if (LooksLikePng(p, size)) return DecodePngPicture(bytes, picture, error);
     if (size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         // Scaled down as far as leaves the output's pixels: the side that the fit scales to the
         // square's size.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "pack/pack.h"
 #include "preview/files.h"
 
@@ -33,22 +34,12 @@ int Usage(const char* problem) {
     return 2;
 }
 
-// A picture's bytes, refused by its size or kind before it is read.
+// A picture's bytes, read with bounded memory: a name that is no regular file, or a file far
+// larger than any logo, is refused before it is read.
 PackPicture ReadPicture(const std::string& path) {
     PackPicture picture;
     picture.name = path;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        picture.error = std::string("cannot read: ") + strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        picture.error = "not a regular file";
-    } else if (info.st_size > (off_t)kPackMaxFileBytes) {
-        picture.error = "larger than 64 MB, which no logo needs";
-    } else if (!ReadWholeFile(path, &picture.bytes, &picture.error)) {
-        // ReadWholeFile's message names the file already; the report names it too.
-        std::string prefix = path + ": ";
-        if (picture.error.compare(0, prefix.size(), prefix) == 0) picture.error.erase(0, prefix.size());
-    }
+    ReadLogoFile(path.c_str(), &picture.bytes, &picture.error);
     return picture;
 }
 

@@ -42,8 +42,7 @@ bool IsPackSize(int size);
 // RGBA); its header says so before anything is decoded. A JPEG decodes scaled down by 2, 4 or
 // 8 where that still leaves enough pixels for the output, so a camera's photo passes.
 enum { kPackMaxPixels = 4096 * 4096 };
-// A file larger than this is no logo and is refused before it is read whole.
-enum { kPackMaxFileBytes = 64 * 1024 * 1024 };
+// A file larger than kLogoFileByteLimit (game/png_decode.h) is refused before it is read.
 
 // One picture given to the maker: its name as the modder knows it (a path or a file name) and
 // either its bytes, or pixels a front end decoded, or why the front end could not read it.

@@ -80,7 +80,7 @@ const tests = {
     const report = await packReport(page);
     for (const stem of ['head', 'dcfm', 'jah', 'rise', 'lips', 'game'])
       check(new RegExp(`^${stem}\\.png: logo: `, 'm').test(report), `no logo made for ${stem}:\n${report}`);
-    check(/^msx\.png: refused: a broken PNG \(bad checksum/m.test(report), 'the broken PNG is not named:\n' + report);
+    check(/^msx\.png: refused: a broken PNG \(IDAT/m.test(report), 'the broken PNG is not named:\n' + report);
     check(/^flashbk\.jpg: refused: /m.test(report), 'the unreadable picture is not named:\n' + report);
     check(/^cat\.png: unmatched: /m.test(report), 'the unmatched picture is not named:\n' + report);
     check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
