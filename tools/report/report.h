@@ -8,7 +8,8 @@
 // the plug-in's own line reader (settings/settings.cpp, linked with the plug-in's flags) piece by
 // piece, exactly as the plug-in reads the file, and leaves the plug-in's settings as it found
 // them. It also takes the stations' file stems from the plug-in's own table
-// (display/station_table.cpp). A build that holds the whole plug-in links those two sources once,
+// (display/station_table.cpp), and where the strip's logos stand from the plug-in's own layout
+// (display/strip_layout.cpp). A build that holds the whole plug-in links those sources once,
 // with the plug-in; tools/report/CMakeLists.txt shows the list for a build that does not.
 #pragma once
 
