@@ -10,6 +10,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "png_fixtures.h"
 #include "report/report.h"
 #include "settings/settings.h"
 
@@ -105,8 +106,6 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
         {"\nY=2\n", 1920, 1080, "f.ini:2: warning: Y=2 (line 2) with Size=0.17 (default): the logos stand below the screen"},
         {"Y=-1\n", 1920, 1080, "f.ini:1: warning: Y=-1 (line 1) with Size=0.17 (default): the logos stand above the screen"},
         {"Y=0.9\n", 1920, 1080, "f.ini:1: warning: Y=0.90000004 (line 1) with Size=0.17 (default): the logos run off the bottom"},
-        {"Side=7\n", 1920, 1080, "f.ini:1: warning: Side=7 (line 1) with Size=0.17 (default), SideScale=0.85 (default), "
-                                 "Gap=0.08 (default): the strip is 2574 px wide, wider than the screen on the 1920x1080 screen"},
         {"", 1080, 1920, "f.ini: warning: Side=2 (default) with Size=0.17 (default)"},
         {"", 64, 8192, "f.ini: warning: Size=0.17 (default): the centre logo (1393 px) is wider than the screen on the 64x8192"},
         {"SideAlpha=0\n", 1920, 1080, "f.ini:1: warning: SideAlpha=0 (line 1): the side logos are invisible\n"},
@@ -128,6 +127,48 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
     EXPECT_TRUE(Has(defaults, "f.ini:3: value: Size=0.17000002\n")) << "the reader's single precision shows";
     EXPECT_TRUE(Has(defaults, "f.ini:28: value: HideText=1\n"));
     EXPECT_TRUE(Has(defaults, "f.ini: value: Folder=radio (default)\n"));
+}
+
+// The strip's width and sides are those of the logos the plug-in draws at rest, for the ring the
+// game would have without the MP3 player (ten stations) and with it (eleven): a ring never fills
+// more than five slots on a side, and a ring of ten draws one logo fewer on the right.
+TEST(SettingsReport, TheStripsWidthAndSidesAreThoseOfTheLogosDrawn) {
+    struct Case {
+        std::string bytes;
+        int width, height;
+        std::vector<std::string> lines; // each must be there
+        std::vector<std::string> absent;
+    };
+    const std::string wider = "wider than the screen";
+    const Case cases[] = {
+        // Thirteen slots would be 2561 px wide; five a side are drawn, 2169 px.
+        {"Side=6\nSize=0.195\n", 2400, 1080,
+         {"f.ini:1: warning: Side=6 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
+          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side, never the 6 "
+          "asked for\n"},
+         {wider}},
+        {"Side=5\n", 1024, 768,
+         {"f.ini:1: warning: Side=5 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span 1345 px (from -160 px to 1184 px) with the MP3 player in the ring and 1223 px (from -160 px "
+          "to 1063 px) without it, wider than the screen on the 1024x768 screen, so the outer logos are cut off\n",
+          "f.ini:1: warning: Side=5 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
+          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side\n"},
+         {}},
+        // Both rings draw the same nine logos.
+        {"Side=4\n", 1024, 768,
+         {"f.ini:1: warning: Side=4 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span 1102 px (from -39 px to 1063 px), wider than the screen on the 1024x768 screen, so the outer "
+          "logos are cut off\n"},
+         {"lopsided"}},
+        {"Side=5\n", 1920, 1080, {"5 logos on the left and 4 on the right, lopsided"}, {wider}},
+        // Invisible side logos are no strip to be lopsided or too wide.
+        {"Side=5\nSideAlpha=0\n", 1024, 768, {"the side logos are invisible"}, {wider, "lopsided"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = Text(c.bytes, c.width, c.height);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(text, line)) << line << "\nnot in:\n" << text;
+        for (const std::string& line : c.absent) EXPECT_FALSE(Has(text, line)) << line << "\nin:\n" << text;
+    }
 }
 
 // What the report says it read is what the plug-in's reader sets from the same bytes, and the
@@ -237,14 +278,24 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
         {"game.png", "game.png", gif, "p/game.png: empty: a GIF (16x8) named .png"},
         {"msx.png", "msx.png", "hello", "p/msx.png: empty: not a PNG named .png"},
         {"msx.png", "msx.png", "", "p/msx.png: empty: an empty file named .png"},
-        {"rise.png", "rise.png", cut, "p/rise.png: empty: a broken PNG (cut short"},
-        {"rise.png", "rise.png", flipped, "p/rise.png: empty: a broken PNG (bad checksum in its IDAT chunk): the game cannot read it"},
+        {"rise.png", "rise.png", cut, "p/rise.png: empty: a broken PNG (the file ends too soon)"},
+        {"rise.png", "rise.png", flipped, "p/rise.png: empty: a broken PNG (IDAT: incorrect data check): the game cannot read it"},
         {"dcfm.png", "dcfm.png", Png(16, 8, 4), "p/dcfm.png: warning: 16x8 is not square: every logo is drawn square, so it is stretched\n"},
         {"none.png", "none.png", Png(8, 8, 3), "p/none.png: warning: no alpha channel: its background covers the game's picture"},
         {"none.png", "none.png", Png(8, 8, 3), "p/none.png: logo: 8x8, no alpha channel, fills the none slot (row 9)\n"},
         {"none.png", "none.png", Png(8, 8, 2), "p/none.png: logo: 8x8, fills"},
         {"chatter.png", "chatter.png", Png(1100, 1100, 4),
          "p/chatter.png: warning: 1100x1100 is larger than 1024 px: as a texture it takes about 5 MB of the phone's memory"},
+        // The verdict is the decoder's: what it cannot read leaves the slot empty, whatever the header says.
+        {"head.png", "head.png", "\x89PNG\n\x1a\n" + SmallPng().substr(8),
+         "p/head.png: empty: a PNG whose signature a text-mode copy damaged (its line ends or top bits were changed): the game "
+         "cannot read it, so the head slot (row 0) stays empty; copy the file again in binary mode\n"},
+        {"head.png", "head.png", SmallPng("", 4, 2),
+         "p/head.png: empty: a broken PNG (Invalid IHDR data: Invalid color type/bit depth combination in IHDR): the game cannot read it"},
+        {"head.png", "head.png", SmallPng(Chunk("gAMA", Be32(100000))),
+         "p/head.png: warning: its gAMA chunk (1.00) is not applied: the strip draws the samples as stored"},
+        {"head.png", "head.png", SmallPng(Chunk("tEXt", std::string("Title\0x", 7)).replace(8 + 7, 1, "\2")),
+         "p/head.png: warning: bad checksum in its tEXt chunk: the game's reader passes over it and shows the picture"},
     };
     for (const Case& c : cases) {
         std::vector<PackFile> pack = GoodPack();
@@ -253,6 +304,17 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
         std::string text = ReportText(LogoPackReport("p", pack, "f"));
         EXPECT_TRUE(Has(text, c.line)) << c.line << "\nnot in:\n" << text;
     }
+}
+
+TEST(LogoReport, ARefusedFileOrAnSrgbGammaIsToldAsSuch) {
+    std::vector<PackFile> pack = GoodPack();
+    pack[0].bytes.clear();
+    pack[0].refused = "not a regular file (a FIFO)";
+    Replace(&pack, "mp3.png", "mp3.png", SmallPng(Chunk("gAMA", Be32(45455))));
+    std::string text = ReportText(LogoPackReport("p", pack, "f"));
+    EXPECT_TRUE(Has(text, "p/head.png: empty: not a regular file (a FIFO): it is not read, so the head slot (row 0) stays empty\n")) << text;
+    EXPECT_TRUE(Has(text, "p/mp3.png: logo: 2x1, no alpha channel, fills the mp3 slot (row 10)\n")) << text;
+    EXPECT_FALSE(Has(text, "gAMA")) << "sRGB's own gamma is what drawing as stored shows:\n" << text;
 }
 
 } // namespace

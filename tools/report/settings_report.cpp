@@ -331,6 +331,30 @@ struct Reader {
     }
 };
 
+// Whether the logos drawn reach past the screen's left or right edge.
+bool OffScreen(const StripAtRest& strip, float screenWidth) {
+    return strip.count > 0 && (strip.leftEdge < 0.0f || strip.rightEdge > screenWidth);
+}
+
+std::string Pixels(float value) { return std::to_string((long)lroundf(value)) + " px"; }
+
+std::string Span(const StripAtRest& strip) {
+    return Pixels(strip.rightEdge - strip.leftEdge) + " (from " + Pixels(strip.leftEdge) + " to " + Pixels(strip.rightEdge) + ")";
+}
+
+// The width of the logos drawn, with and without the MP3 player in the ring when they differ
+// (on the right only: a ring of ten draws the same logos on the left as one of eleven).
+std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven) {
+    if (Span(ten) == Span(eleven)) return "the logos drawn span " + Span(ten);
+    return "the logos drawn span " + Span(eleven) + " with the MP3 player in the ring and " + Span(ten) + " without it";
+}
+
+// How many logos stand on either side of the centre.
+std::string SidesText(const StripAtRest& strip) {
+    if (strip.left == strip.right) return std::to_string(strip.left) + " logos on each side";
+    return std::to_string(strip.left) + " logos on the left and " + std::to_string(strip.right) + " on the right, lopsided";
+}
+
 } // namespace
 
 std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
@@ -382,11 +406,13 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
         return std::string(kSettings[i].key) + "=" + ValueText(s, i) + (l[i] ? " (line " + std::to_string(l[i]) + ")" : " (default)");
     };
     std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
-    auto px = [](float value) { return std::to_string((long)lroundf(value)) + " px"; };
+    const auto px = Pixels;
     float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = r.size * sh, S = L * r.sideScale, G = L * r.gap;
+    float L = r.size * sh, S = L * r.sideScale;
     float top = sh * r.y, bottom = top + L;
-    float halfWidth = r.side < 1 ? L * 0.5f : L * 0.5f + (float)r.side * (S + G);
+    // The logos drawn at rest, for the ring without the MP3 player (ten stations) and with it.
+    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, false);
+    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, true);
     bool drawn = r.side >= 0 && L > 0.0f;
     if (r.side < 0) warn(l[5], named(5) + ": below 0, nothing is drawn, not even the current station's logo");
     if (!(L > 0.0f)) warn(l[0], named(0) + ": the logos have no size, nothing is drawn");
@@ -400,9 +426,13 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
                            " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
         if (L > sw)
             warn(l[0], named(0) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
-        else if (2.0f * halfWidth > sw)
-            warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": the strip is " +
-                           px(2.0f * halfWidth) + " wide, wider than the screen" + screen + ", so its outer logos are cut off");
+        else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
+            warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": " +
+                           SpanText(ten, eleven) + ", wider than the screen" + screen + ", so the outer logos are cut off");
+        if (r.side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.side))
+            warn(l[5], named(5) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
+                           SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
+                           (eleven.left < r.side ? ", never the " + std::to_string(r.side) + " asked for" : ""));
         if (r.side >= 1 && r.sideAlpha <= 0) warn(l[7], named(7) + ": the side logos are invisible");
         if (r.side >= 1 && r.sideAlpha > 255) warn(l[7], named(7) + ": above 255, the side logos are drawn solid");
         if (r.side >= 1 && !(S > 0.0f)) warn(l[6], named(6) + ": the side logos have no size, only the centre logo shows");

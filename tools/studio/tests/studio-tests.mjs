@@ -9,7 +9,7 @@ import {fileURLToPath} from 'node:url';
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
-import {PHONE, openStudio} from './browser.mjs';
+import {PHONE, openCheckedPage, openStudio} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, previewArg, ...rest] = process.argv.slice(2);
@@ -43,17 +43,7 @@ function check(condition, message) {
 
 // A page that records every console error, uncaught exception and request outside its origin.
 async function openPage(address, on = studio) {
-  const page = await on.context.newPage();
-  page.problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
-  page.on('pageerror', (e) => page.problems.push('uncaught: ' + e.message));
-  page.on('request', (r) => {
-    if (!r.url().startsWith(on.origin + '/') && !r.url().startsWith('data:') && !r.url().startsWith('blob:'))
-      page.problems.push('request outside the origin: ' + r.url());
-  });
-  await page.goto(on.origin + '/tools/studio/' + address);
-  await page.evaluate(() => window.studio.ready);
-  return page;
+  return openCheckedPage(on, on.origin + '/tools/studio/' + address);
 }
 
 function noProblems(page) {
