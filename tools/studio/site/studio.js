@@ -247,7 +247,8 @@ function showStatus() {
     note = 'The plug-in draws no logo with these settings or logos: see the warnings of the report below.';
   }
   const station = Number(state.station);
-  const words = `${state.paused ? 'paused' : 'playing'} · station ${station} ${STATION_NAMES[station] || ''} · ${shown}`;
+  const row = state.stations[station];
+  const words = `${state.paused ? 'paused' : 'playing'} · station ${row ? row.label : station} · ${shown}`;
   const status = $('status'), noteBox = $('strip-note');
   if (status.textContent !== words) status.textContent = words;
   if (noteBox.textContent !== note) {
@@ -702,8 +703,7 @@ function wire() {
 // ---- Start-up -------------------------------------------------------------------------------------------
 
 // The stations as the plug-in's table lists them, and the placeholder logo of each.
-async function loadPlaceholders() {
-  const core = await newCore();
+async function loadPlaceholders(core) {
   for (let row = 0; row < core._studio_station_count(); row++)
     state.stations.push({stem: text(core, core._studio_station_stem(row)), label: text(core, core._studio_station_label(row))});
   await Promise.all(state.stations.map(async ({stem}) => {
@@ -715,8 +715,7 @@ async function loadPlaceholders() {
 
 // The defaults: the plug-in's default file and, for what that file does not hold, the values the
 // plug-in starts with, from an instance that has not started.
-async function loadDefaults() {
-  const core = await newCore();
+async function loadDefaults(core) {
   state.defaultText = text(core, core._studio_default_text());
   for (const s of SETTINGS) {
     const match = new RegExp('^' + s.key + '=([^\\n]*)$', 'm').exec(state.defaultText);
@@ -724,7 +723,6 @@ async function loadDefaults() {
     else if (s.kind === 'text') state.defaults[s.key] = text(core, core._studio_folder());
     else state.defaults[s.key] = String(core._studio_setting(s.index));
   }
-  return core;
 }
 
 async function still(msText) {
@@ -749,10 +747,13 @@ async function still(msText) {
 
 // The steps to the first frame are marked (performance.mark), for the measurements.
 async function main() {
-  await Promise.all([compileCore(), loadPlaceholders()]); // the module and the logos load at once
+  await compileCore();
+  // An instance not started yet gives the stations, the defaults, and then the first start.
+  const spare = await newCore();
+  await loadPlaceholders(spare);
   performance.mark('studio: module and logos');
   if (stillMs !== null) return still(stillMs);
-  const spare = await loadDefaults(); // an instance not started yet, which the first start takes
+  loadDefaults(spare);
   performance.mark('studio: defaults');
   state.values = {...state.defaults};
   for (const [key, value] of readFragment(location.hash)) {

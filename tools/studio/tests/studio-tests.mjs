@@ -459,9 +459,9 @@ const tests = {
     check(seen.length > 0 && /loading/.test(seen[0][0]), 'the status did not start with loading: ' + JSON.stringify(seen[0]));
     const lateLoading = seen.filter(([text, frames]) => /loading/.test(text) && frames > 0);
     check(lateLoading.length === 0, 'the status said loading after the first frame');
-    check(seen.some(([text]) => text === 'playing · station 0 Head Radio · strip shown'), 'no "strip shown" status: ' + JSON.stringify(seen.map((s) => s[0])));
+    check(seen.some(([text]) => /^playing · station 0 .+ · strip shown$/.test(text)), 'no "strip shown" status: ' + JSON.stringify(seen.map((s) => s[0])));
     let [status, note] = await statusText(page);
-    check(status === 'playing · station 0 Head Radio · strip faded out', 'status ' + status);
+    check(/^playing · station 0 .+ · strip faded out$/.test(status), 'status ' + status);
     check(/faded out/.test(note) && /tap the top centre/.test(note) && /change the station/.test(note), 'the note does not say how to bring it back: ' + note);
     check(!/fps|ms,/.test(status), 'developer figures in the status: ' + status);
     await page.uncheck('#name-shown');
