@@ -557,6 +557,14 @@ async function takeScreenshot() {
   await page.screenshot({path: screenshotPath});
   noProblems(page);
   await page.close();
+  // Beside it (NAME-phone.png) the phone a minute in: the strip faded, the note saying why,
+  // the settings scrolled beneath the pinned picture.
+  const phonePage = await openPage('index.html#screen=1920x1080', await phone());
+  await phonePage.waitForFunction(() => /faded out/.test(document.getElementById('status').textContent), null, {timeout: 10000});
+  await phonePage.locator(field('Time')).first().scrollIntoViewIfNeeded();
+  await phonePage.screenshot({path: screenshotPath.replace(/\.png$/, '') + '-phone.png'});
+  noProblems(phonePage);
+  await phonePage.close();
 }
 
 let failed = 0;
