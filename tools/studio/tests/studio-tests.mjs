@@ -1,6 +1,6 @@
 // The studio's tests in a real browser: Debian's chromium, headless, on the built site served
 // under a sub-path, with the preview program as the reference for every picture.
-// usage: node studio-tests.mjs SITE_DIR PREVIEW_PROGRAM [--screenshot PNG]
+// usage: node studio-tests.mjs SITE_DIR PREVIEW_PROGRAM [--screenshot PNG]   (also writes PNG's -phone.png)
 // (STUDIO_TESTS=WORDS runs only the tests whose name holds WORDS)
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
