@@ -13,10 +13,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
@@ -42,6 +44,8 @@ Timeline story;
 std::unique_ptr<StoryPlayer> player;
 std::string narration, taken, text, reportText;
 bool started = false;
+// Logo files the page did not read, being larger than kLogoFileByteLimit: names and sizes.
+std::vector<PackFile> refusedLogos;
 
 // Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
 double drawingMs = 0.0;
@@ -114,6 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     layout = PreviewSettingsFrom(read);
     std::vector<PackFile> pack;
     ReadFolderFiles(kLogoPack, &pack, &error);
+    pack.insert(pack.end(), refusedLogos.begin(), refusedLogos.end());
+    std::sort(pack.begin(), pack.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
     std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
     report.insert(report.end(), logoReport.begin(), logoReport.end());
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
@@ -222,6 +228,13 @@ EMSCRIPTEN_KEEPALIVE double studio_setting(int index) {
     default: return 0.0;
     }
 }
+// The one limit on a logo file's size: the page reads no file beyond it, and names it here,
+// before the start, so the report tells it as the preview does.
+EMSCRIPTEN_KEEPALIVE double studio_logo_byte_limit() { return (double)kLogoFileByteLimit; }
+EMSCRIPTEN_KEEPALIVE void studio_refuse_logo(const char* name, double size) {
+    refusedLogos.push_back({name, "", LogoTooLargeReason((uint64_t)size)});
+}
+
 EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();

@@ -264,12 +264,17 @@ const tests = {
   async 'a broken PNG leaves its slot empty with a message'() {
     const page = await openPage('index.html#Time=0&Debug=1&screen=1920x1080');
     const generation = await started(page);
-    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')} : f);
+    // A file far larger than any logo is named by its size and never read.
+    const huge = Buffer.alloc(17 << 20);
+    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')}
+                                         : f.name === 'rise.png' ? {...f, buffer: huge} : f);
     await page.setInputFiles('#open-logos', pack);
     await restarted(page, generation);
     await page.waitForTimeout(500);
     const messages = await page.evaluate(() => [...document.querySelectorAll('#logo-messages li')].map((li) => li.textContent).join('\n'));
     check(/^jah\.png: empty: .*stays empty/m.test(messages), 'no message for jah.png: ' + messages);
+    check(/^rise\.png: empty: 17\.0 MB, far larger than any logo needs \(at most 16 MB is read\): it is not read/m.test(messages),
+          'no message for the huge rise.png: ' + messages);
     const log = await logText(page);
     check(/^\/files\/texdb\/radio\/jah\.png: (0|0x0|\(nil\))$/m.test(log), 'the log does not show a null texture for jah:\n' + log);
     check(/^texdb\/radio\/dcfm\.png: 0x[0-9a-f]+$/m.test(log), 'the other logos did not load:\n' + log);
