@@ -235,6 +235,18 @@ EMSCRIPTEN_KEEPALIVE void studio_refuse_logo(const char* name, double size) {
     refusedLogos.push_back({name, "", LogoTooLargeReason((uint64_t)size)});
 }
 
+// The one PNG decoder on bytes the page hands over: 1 when they decode, and then the picture's
+// size and 8-bit RGBA pixels until the next call; 0 and the reason otherwise.
+PngPicture decoded;
+std::string decodeReason;
+EMSCRIPTEN_KEEPALIVE int studio_decode_png(const uint8_t* bytes, int size) {
+    return DecodePng(bytes, (size_t)size, &decoded, &decodeReason) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int studio_decoded_width() { return (int)decoded.width; }
+EMSCRIPTEN_KEEPALIVE int studio_decoded_height() { return (int)decoded.height; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_decoded_pixels() { return decoded.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_decode_reason() { return decodeReason.c_str(); }
+
 EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();

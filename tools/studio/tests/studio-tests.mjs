@@ -299,6 +299,44 @@ const tests = {
       await checkStill(name, `${settings}${settings ? '&' : ''}screen=${screen}`, Buffer.from(lines), screen, ms);
     }
   },
+
+  // The browser's decoder is the same libpng, built from its Debian source: every conformance image
+  // gives the host's verdict and pixels (tests/png_conformance.txt, also held by the ARM build).
+  async 'the conformance images decode in the browser as libpng decodes them on the host'() {
+    const images = resolve('build/debian-sources/libpng1.6');
+    let table;
+    try {
+      table = readFileSync(resolve('tests/png_conformance.txt'), 'utf8').trim().split('\n');
+      readdirSync(join(images, 'contrib/pngsuite'));
+    } catch (error) {
+      if (process.env.DIALGLYPHS_REQUIRE_PNG_CONFORMANCE) throw new Error('no conformance images in ' + images);
+      console.log('SKIP  no conformance images in ' + images);
+      return;
+    }
+    const files = table.map((line) => readFileSync(join(images, line.split(' ')[0])).toString('base64'));
+    const page = await openPage('index.html#screen=1920x1080');
+    const verdicts = await page.evaluate(async (files) => {
+      const core = await newCore();
+      return files.map((base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const pointer = core._malloc(bytes.length);
+        core.HEAPU8.set(bytes, pointer);
+        const decoded = core._studio_decode_png(pointer, bytes.length);
+        core._free(pointer);
+        if (!decoded) return 'rejected';
+        const width = core._studio_decoded_width(), height = core._studio_decoded_height();
+        const rgba = core.HEAPU8.subarray(core._studio_decoded_pixels(), core._studio_decoded_pixels() + width * height * 4);
+        let hash = 14695981039346656037n; // FNV-1a, 64 bits, as the host's test takes it
+        for (const byte of rgba) hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 1099511628211n);
+        return `${width}x${height} ${hash.toString(16).padStart(16, '0')}`;
+      });
+    }, files);
+    const wrong = table.filter((line, i) => line !== line.split(' ')[0] + ' ' + verdicts[i]);
+    check(wrong.length === 0, wrong.length + ' of ' + table.length + ' differ, e.g. ' + wrong.slice(0, 3).join('; ') +
+          ' (the browser: ' + verdicts[table.indexOf(wrong[0])] + ')');
+    noProblems(page);
+    await page.close();
+  },
 };
 
 // The picture of docs/modding.md: the strip after a tap, the file, the report and the log.
