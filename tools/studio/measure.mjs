@@ -86,7 +86,8 @@ const changes = [];
 for (const [key, value] of [['Size', '0.2'], ['Side', '3'], ['Gap', '0.1'], ['SideAlpha', '150'], ['Size', '0.17'],
                             ['Side', '2'], ['Y', '0.03'], ['Slide', '400'], ['Time', '0'], ['FadeIn', '300']]) {
   const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
-  await page.fill('#value-' + key, value);
+  await page.fill('#set-' + key, value);
+  await page.dispatchEvent('#set-' + key, 'change');
   await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before);
   changes.push(await page.evaluate(() => window.studio.timing.pictureMs));
 }

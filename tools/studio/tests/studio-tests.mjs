@@ -162,7 +162,8 @@ const tests = {
     await page.waitForTimeout(500);
     const before = await pixels(page);
     const generation = await started(page);
-    await page.fill('#value-Side', '0');
+    await page.fill('#set-Side', '0');
+    await page.dispatchEvent('#set-Side', 'change');
     await restarted(page, generation);
     await page.waitForTimeout(500);
     const after = await pixels(page);
@@ -214,23 +215,51 @@ const tests = {
     const shown = await page.evaluate(() => ({values: window.studio.state.values, hash: location.hash}));
     check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.1',
           'the controls do not show what the plug-in read: ' + JSON.stringify(shown.values));
-    check(await page.evaluate(() => document.getElementById('value-Side').value) === '4', 'the Side control does not show 4');
+    check(await page.evaluate(() => document.getElementById('set-Side').value) === '4', 'the Side control does not show 4');
     noProblems(page);
     await page.close();
     // The link the page made gives the preview's picture of the file itself.
     await checkStill('hostile', shown.hash.slice(1), bytes, '1920x1080', 2500);
   },
 
+  async 'numbers show as the file writes them, not as their float neighbours'() {
+    // A file without Size, Y and Gap (the built-in defaults), then the default file (whose
+    // 0.17, 0.015 and 0.08 the plug-in's reader reads a unit in the last place above them).
+    const page = await openPage('index.html');
+    for (const file of ['Side=3\n', await page.evaluate(() => window.studio.state.defaultText)]) {
+      const generation = await started(page);
+      await page.evaluate((pasted) => {
+        const area = document.getElementById('file');
+        area.value = pasted;
+        area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+      }, file);
+      await restarted(page, generation);
+      const fields = await page.evaluate(() => ['Size', 'Y', 'Gap', 'SideScale'].map((key) => document.getElementById('set-' + key).value));
+      check(fields.join(' ') === '0.17 0.015 0.08 0.85', `after pasting ${JSON.stringify(file.slice(0, 20))} the fields show ${fields.join(' ')}`);
+    }
+    // A control changed after the paste writes the file from what the fields show.
+    const generation = await started(page);
+    await page.fill('#set-Side', '4');
+    await page.dispatchEvent('#set-Side', 'change');
+    await restarted(page, generation);
+    const written = await page.evaluate(() => window.studio.settingsFile());
+    check(['\nSize=0.17\n', '\nY=0.015\n', '\nGap=0.08\n', '\nSide=4\n'].every((line) => written.includes(line)),
+          'the file written after the change:\n' + written);
+    noProblems(page);
+    await page.close();
+  },
+
   async 'settings to file to reload give the same settings (the file dropped on the page)'() {
     const page = await openPage('index.html');
     for (const [key, value] of [['Size', '0.25'], ['Side', '3'], ['SideAlpha', '140'], ['Gap', '0.12'], ['Folder', 'mypack']]) {
       const generation = await started(page);
-      await page.fill('#value-' + key, value);
+      await page.fill('#set-' + key, value);
+      await page.dispatchEvent('#set-' + key, 'change');
       await restarted(page, generation);
     }
     for (const key of ['HideText', 'Debug']) {
       const generation = await started(page);
-      await page.click('#value-' + key);
+      await page.click('#set-' + key);
       await restarted(page, generation);
     }
     const values = await page.evaluate(() => window.studio.state.values);
