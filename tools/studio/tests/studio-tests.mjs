@@ -325,7 +325,7 @@ const tests = {
   },
 };
 
-// The README's picture: the strip after a tap, the file, the report and the log.
+// The picture of docs/modding.md: the strip after a tap, the file, the report and the log.
 async function takeScreenshot() {
   const page = await openPage('index.html#Time=0&Debug=1&HideText=0&screen=1920x1080');
   await page.setViewportSize({width: 1600, height: 1180});
