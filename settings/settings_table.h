@@ -57,8 +57,8 @@
       "default file's comment above it, \"Show the game's station name (Bottom Left). 0 =  / 1 = "  \
       "Enable\", reads the wrong way round: `HideText=1` hides the name. The plug-in writes that "  \
       "text as it is, so it stays so in the file")                                                  \
-    X(Folder, Text, "radio", 0, 0, 0, "the logo folder under `texdb` (see Your own logo pack)")     \
-    X(Debug, Bool, 0, 0, 1, 1, "`1`: write the debug log (see Troubleshooting)")
+    X(Folder, Text, "radio", 0, 0, 0, "the logo folder under `texdb` (Your own logo pack)")     \
+    X(Debug, Bool, 0, 0, 1, 1, "`1`: write the debug log (Troubleshooting)")
 
 // What each kind is stored as.
 typedef float SettingFloat;

@@ -1,6 +1,7 @@
 // The settings table of the modders' documentation (| setting | default | what it does |) says
 // what the plug-in's settings table says: the same keys in the same order, each default as the
-// default file writes it, and the same help, which the studio shows beside each control.
+// default file writes it, and the same help (links read as their text), which the studio shows
+// beside each control.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +32,22 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
+// A cell as it reads: links [text](target) are their text.
+std::string Read(const std::string& cell) {
+    std::string text;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        size_t close = cell[i] == '[' ? cell.find("](", i) : std::string::npos;
+        size_t end = close == std::string::npos ? std::string::npos : cell.find(')', close);
+        if (end == std::string::npos) {
+            text += cell[i];
+            continue;
+        }
+        text += cell.substr(i + 1, close - i - 1);
+        i = end;
+    }
+    return text;
+}
+
 std::string Unquoted(const std::string& cell) {
     return cell.size() >= 2 && cell.front() == '`' && cell.back() == '`' ? cell.substr(1, cell.size() - 2) : "?" + cell;
 }
@@ -46,7 +63,7 @@ TEST(SettingsDocumented, TheDocumentationsTableIsThePluginsTable) {
             ASSERT_FALSE(inTable || !documented.empty()) << "two settings tables in " << DIALGLYPHS_SETTINGS_DOC;
             inTable = true;
         } else if (inTable && cells.size() == 3 && cells[0] != "---") {
-            documented.push_back({Unquoted(cells[0]), Unquoted(cells[1]), cells[2]});
+            documented.push_back({Unquoted(cells[0]), Unquoted(cells[1]), Read(cells[2])});
         } else if (inTable && cells.empty()) {
             inTable = false;
         }
