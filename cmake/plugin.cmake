@@ -10,6 +10,7 @@ set(DIALGLYPHS_PLUGIN_SOURCES
   display/station_tracking.cpp
   display/frame.cpp
   display/logo_strip.cpp
+  display/strip_layout.cpp
   touch/touch.cpp
 )
 list(TRANSFORM DIALGLYPHS_PLUGIN_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/../")

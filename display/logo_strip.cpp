@@ -1,10 +1,9 @@
-// All layout and fades are single-precision float, evaluated in the order written (the build
-// forbids fused multiply-adds), so every platform draws the same pixels.
+// All fades are single-precision float, evaluated in the order written (the build forbids fused
+// multiply-adds), so every platform draws the same pixels; the layout is display/strip_layout's.
 #include "display/logo_strip.h"
 
-#include <math.h>
-
 #include "display/logo_textures.h"
+#include "display/show_timing.h"
 #include "display/station_tracking.h"
 #include "settings/settings.h"
 #include "startup/game_symbols.h"
@@ -18,12 +17,7 @@ RelaxedAtomic<float> centreRight(0.0f);
 
 bool layoutReady = false;
 int32_t layoutWidth = 0, layoutHeight = 0;
-float logoSize = 0.0f;
-float sideLogoSize = 0.0f;
-float stripCentreX = 0.0f;
-float stripCentreY = 0.0f;
-float firstSideDistance = 0.0f;
-float sidePitch = 0.0f;
+StripLayout stripLayout = {};
 
 int32_t ringStation = -1;
 bool ringMp3 = false;
@@ -38,24 +32,11 @@ int32_t slotStation[kStationCount] = {};
 CRect slotRect[kStationCount] = {};
 float slotAlpha[kStationCount] = {};
 
-static float Clamp01(float x) {
-    return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x;
-}
-
 // The alpha byte of an opacity s > 0: s x 255 truncated, saturating at 255 for opacities above
 // 1 (a SideAlpha above 255 asks for more than opaque).
 static uint8_t AlphaByte(float s) {
     float alpha = s * 255.0f;
     return alpha >= 255.0f ? 255 : (uint8_t)alpha;
-}
-
-// The strip's slot count beyond the centre, N = Side + trunc(|off|) + 1, in 64 bits so that no
-// setting can overflow it. Past 2^40 the exact value no longer matters: any N above 5 draws the
-// same slots.
-static int64_t SlotReach(float offset) {
-    float distance = fabsf(offset);
-    int64_t whole = distance < 1099511627776.0f ? (int64_t)distance : (int64_t)1099511627776LL;
-    return (int64_t)Side + whole + 1;
 }
 
 // The layout and the touch geometry for the screen's size, when it differs from the last.
@@ -67,22 +48,9 @@ static void UpdateLayout() {
     layoutHeight = height;
     slotsReady = false;
 
-    float sw = (float)width;
-    float sh = (float)height;
-    float L = Size * sh;
-    float G = L * Gap;
-    float S = L * SideScale;
-    float cx = sw * 0.5f;
-    float cy = L * 0.5f + sh * Y;
-    float D1 = (L * 0.5f + G) + S * 0.5f;
-    float P = S + G;
-    float HW = Side < 1 ? L * 0.5f : D1 + (float)(Side - 1) * P + S * 0.5f;
-    logoSize = L;
-    sideLogoSize = S;
-    stripCentreX = cx;
-    stripCentreY = cy;
-    firstSideDistance = D1;
-    sidePitch = P;
+    stripLayout = LayOutStrip(width, height, Size, Y, Gap, SideScale, Side);
+    float L = stripLayout.logoSize, cx = stripLayout.centreX, cy = stripLayout.centreY;
+    float HW = stripLayout.halfWidth;
     Store(stripLeft, cx - HW);
     Store(stripRight, cx + HW);
     Store(bandTop, cy - 0.6f * L);
@@ -100,52 +68,12 @@ static void PlaceRing(bool mp3) {
     ringCurrent = RingPosition(ringStations, ringCount, currentStation);
 }
 
-// Places the logos of slots -N..N, left to right, at the slide's offset off.
+// Places the logos of the strip at the slide's offset off.
 static void PlaceSlots(float off) {
     slotsReady = true;
     slotsOffset = off;
-    slotCount = 0;
-
-    // When the ring cannot fill all slots, only slots -5 up to (ringCount - 1) / 2 may draw, so
-    // that no station appears twice; the loop visits no others. Either way the slots visited
-    // lie within -5..5, so that ringCurrent + i, with the current station within its own ring
-    // of ten or eleven (MP3 is in it when it is the station), wraps round the ring at most once.
-    int64_t N = SlotReach(off);
-    if (N < 0) return;
-    int first = -5, last = (ringCount - 1) / 2;
-    if (ringCount >= 2 * N + 1) {
-        first = (int)-N;
-        last = (int)N;
-    }
-    float L = logoSize, S = sideLogoSize, cx = stripCentreX, cy = stripCentreY;
-    float D1 = firstSideDistance, P = sidePitch;
-    float A = (float)SideAlpha / 255.0f;
-    for (int i = first; i <= last; ++i) {
-        float pos = off + (float)i;
-        float dist = fabsf(pos);
-        float t = Clamp01(dist);
-        float a = 1.0f + (A - 1.0f) * t;
-        if (dist > (float)Side) a = a * Clamp01((float)Side + 1.0f - dist);
-        // The fade is always finite, so a logo of alpha factor 0 draws at none.
-        if (a == 0.0f) continue;
-        float xo = dist <= 1.0f ? D1 * dist : D1 + (dist - 1.0f) * P;
-        float x = pos < 0.0f ? cx - xo : cx + xo;
-        float z = L + (S - L) * t;
-        CRect& rect = slotRect[slotCount];
-        rect.left = x - z * 0.5f;
-        rect.bottom = cy + z * 0.5f;
-        rect.right = x + z * 0.5f;
-        rect.top = cy - z * 0.5f;
-        // Settings that overflow float leave nothing sensible to draw.
-        if (!isfinite(rect.left) || !isfinite(rect.bottom) || !isfinite(rect.right) || !isfinite(rect.top))
-            continue;
-        int position = ringCurrent + i;
-        if (position < 0) position += ringCount;
-        else if (position >= ringCount) position -= ringCount;
-        slotStation[slotCount] = ringStations[position];
-        slotAlpha[slotCount] = a;
-        ++slotCount;
-    }
+    slotCount = PlaceStripSlots(stripLayout, SideAlpha, ringStations, ringCount, ringCurrent, off, slotStation,
+                                slotRect, slotAlpha);
 }
 
 void DrawLogoStrip(uint32_t now, float nameFade) {
@@ -170,9 +98,7 @@ void DrawLogoStrip(uint32_t now, float nameFade) {
     bool visible = Time < 1 || w < Time;
     Store(stripShown, visible && nameFade >= 1.0f);
     if (!visible) return;
-    float F = 1.0f;
-    if (FadeIn >= 1 && w < FadeIn) F = (float)w / (float)FadeIn;
-    else if (Time >= 1 && FadeOut >= 1 && w > Time - FadeOut) F = (float)(Time - w) / (float)FadeOut;
+    float F = ShowFade(w, Time, FadeIn, FadeOut);
     if (nameFade < F) F = nameFade;
 
     // The slide eases out quadratically: fast at first, settling at rest.

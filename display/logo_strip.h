@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "display/station_table.h"
+#include "display/strip_layout.h"
 #include "host/game_interface.h"
 
 // Runs once per frame, after the station tracking. now is the frame's game time, nameFade 1
@@ -14,12 +15,7 @@ void DrawLogoStrip(uint32_t now, float nameFade);
 // computed, and the touch geometry published, when the screen size changes.
 extern bool layoutReady;
 extern int32_t layoutWidth, layoutHeight; // the screen size it was computed for
-extern float logoSize;          // L, the centre logo's size
-extern float sideLogoSize;      // S, a side logo's size
-extern float stripCentreX;      // cx
-extern float stripCentreY;      // cy, the centre line of every logo
-extern float firstSideDistance; // D1, from the centre logo's centre to the first side logo's
-extern float sidePitch;         // P, between the centres of two side logos
+extern StripLayout stripLayout;
 
 // The ring the strip steps through and the current station's position in it, built when the
 // station or the ring (MP3 or not) changes.

@@ -2,6 +2,8 @@
 // one pointer per key, and the station-name routine prints it as it is.
 #include "display/station_tracking.h"
 
+#include "display/show_timing.h"
+#include "display/strip_layout.h" // the ring
 #include "settings/settings.h"
 #include "startup/debug_log.h"
 #include "startup/game_symbols.h"
@@ -20,26 +22,9 @@ RelaxedAtomic<bool> nameActive(false);
 RelaxedAtomic<bool> stripShown(false);
 RelaxedAtomic<bool> showRequest(false);
 
-// How long the name may go unprinted and still count as shown, in ms.
-enum { kNameGraceMs = 300 };
-
 bool RingHasMp3(int32_t station) {
     if (station == kStationMp3) return true;
     return IsMP3RadioChannelAvailable && SampleManager && IsMP3RadioChannelAvailable(SampleManager);
-}
-
-int BuildStationRing(bool mp3, int32_t ring[kStationCount]) {
-    int count = 0;
-    for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
-    if (mp3) ring[count++] = kStationMp3;
-    ring[count++] = kStationOff;
-    return count;
-}
-
-int RingPosition(const int32_t ring[kStationCount], int count, int32_t station) {
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == station) return i;
-    return -1;
 }
 
 void HookedPrintString(float x, float y, unsigned short* text) {

@@ -23,13 +23,6 @@ extern float slideOffset;             // strip displacement at slideStart, in lo
 // the MP3 channel available. The game's answer may change any frame, so this asks it anew.
 bool RingHasMp3(int32_t station);
 
-// The order the strip steps through: rows 0-8, then MP3 when mp3, then off. Fills ring and
-// returns its entry count, 10 or 11.
-int BuildStationRing(bool mp3, int32_t ring[kStationCount]);
-
-// Position of station in ring, -1 when it is not there.
-int RingPosition(const int32_t ring[kStationCount], int count, int32_t station);
-
 // After the game's station-name routine, one of these two follows what it did: NameSeen when
 // it printed (nameCaptured), NameNotSeen when it printed nothing. They update the station, the
 // show timing and the slide. NameNotSeen sets nameFade below 1 while the name fades, and

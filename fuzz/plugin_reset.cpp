@@ -32,8 +32,7 @@
     /* display/ */                                                                                        \
     X(texturesLoaded) X(inNameDisplay) X(nameCaptured) X(capturedText) X(lastText) X(currentStation)      \
     X(shownSince) X(nameSeenAt) X(slideStart) X(slideOffset) X(layoutReady) X(layoutWidth)              \
-    X(layoutHeight) X(logoSize) X(sideLogoSize) X(stripCentreX) X(stripCentreY) X(firstSideDistance)     \
-    X(sidePitch) X(ringStation) X(ringMp3) X(ringCount) X(ringCurrent) X(slotsReady) X(slotsOffset)      \
+    X(layoutHeight) X(stripLayout) X(ringStation) X(ringMp3) X(ringCount) X(ringCurrent) X(slotsReady) X(slotsOffset)      \
     X(slotCount)
 
 // Arrays, copied byte for byte.

@@ -22,6 +22,7 @@ LOCAL_SRC_FILES := \
     display/station_tracking.cpp \
     display/frame.cpp \
     display/logo_strip.cpp \
+    display/strip_layout.cpp \
     touch/touch.cpp
 
 LOCAL_C_INCLUDES := $(LOCAL_PATH)

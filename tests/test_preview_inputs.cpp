@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "preview/options.h"
 #include "preview/preview_settings.h"
 #include "preview/timeline.h"
@@ -149,6 +151,41 @@ TEST(PreviewSettings, FolderIsReadAsThePluginReadsIt) {
         PreviewSettings settings;
         ParsePreviewSettings(c.text, &settings);
         EXPECT_EQ(settings.folder, c.folder ? c.folder : std::string(63, 'x'));
+    }
+}
+
+// The station tour: each station of the ring with the MP3 player, from a fresh start (the name
+// gone for the 300 ms grace and FadeOut, and a little more), caught at its strongest moment.
+TEST(StationTour, EveryStationOnceAtItsStrongestMoment) {
+    struct Case {
+        int32_t time, fadeIn, fadeOut;
+        uint32_t strongest; // ms after the station comes on
+    } cases[] = {
+        {3000, 150, 500, 150}, // the defaults: the fade-in's end
+        {0, 150, 500, 150},    // no show time: still the fade-in's end
+        {3000, 0, 500, 0},     // no fade-in: full strength at once
+        // The fade-out starts only after the fade-in: a show time shorter than both is caught
+        // just before it ends, not where the two fades would cross.
+        {100, 100, 100, 99},
+        {100, 300, 50, 99},
+    };
+    for (const Case& c : cases) {
+        Timeline timeline;
+        std::vector<TourStop> stops;
+        AppendStationTour(&timeline, 1000, c.time, c.fadeIn, c.fadeOut, &stops);
+        std::vector<int> rows;
+        uint32_t previousOff = 1001;
+        for (const TourStop& stop : stops) {
+            rows.push_back(stop.row);
+            auto on = std::find_if(timeline.events.begin(), timeline.events.end(), [&](const TimelineEvent& e) {
+                return e.kind == EventKind::kStation && e.value == stop.row;
+            });
+            ASSERT_NE(on, timeline.events.end());
+            EXPECT_EQ(stop.time - on->time, c.strongest) << "Time " << c.time << " FadeIn " << c.fadeIn;
+            EXPECT_GT(on->time - previousOff, 300u + (uint32_t)c.fadeOut) << "the plug-in has reset";
+            previousOff = stop.time + 1;
+        }
+        EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9}));
     }
 }
 

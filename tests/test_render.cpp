@@ -8,6 +8,7 @@
 
 #include "game/sim_game.h"
 #include "render/renderer.h"
+#include "render/text.h"
 
 namespace {
 
@@ -175,6 +176,65 @@ TEST(Renderer, BackdropIsTheSameForTheSameSize) {
     }
     EXPECT_LT(brightest, 160);
     EXPECT_GT(brightest - darkest, 20);
+}
+
+// A text drawn in white on black at one pixel per font unit, letters kept apart.
+Image TextPage(const std::string& text) {
+    TextStyle style;
+    style.capHeight = 7.0f;
+    style.spacing = 4.0f;
+    Image page((int)text.size() * 12 + 8, 16);
+    FillImage(page, 0, 0, 0);
+    DrawText(page, 4.0f, 2.0f, text, style);
+    return page;
+}
+
+long Ink(const Image& page) {
+    long ink = 0;
+    for (size_t i = 0; i < page.rgba.size(); i += 4) ink += page.rgba[i];
+    return ink;
+}
+
+// The inked pixels as rows of '#' and '.', cut to the ink's bounding box.
+std::vector<std::string> Picture(const Image& page) {
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.At(x, y)[0] > 127) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    std::vector<std::string> rows;
+    for (int y = top; y <= bottom; ++y) {
+        rows.emplace_back();
+        for (int x = left; x <= right; ++x) rows.back() += page.At(x, y)[0] > 127 ? '#' : '.';
+    }
+    return rows;
+}
+
+TEST(Text, LettersWithManyStrokesAreDrawnAsThemselves) {
+    struct Case {
+        const char* letter;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {"x", {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
+        {"m", {"##.#.", "#.#.#", "#.#.#", "#.#.#", "#...#"}},
+        {"X", {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Picture(TextPage(c.letter)), c.picture) << c.letter;
+}
+
+TEST(Text, EveryLetterOfATextIsDrawnWhole) {
+    std::string printable;
+    for (char c = 33; c < 127; ++c) printable += c;
+    // The badges' stems, a station name, and every printable character in one text: letters with
+    // many strokes late in a text once lost some of theirs.
+    for (const std::string text : {"msx", "flashbk", "chatter", "MSX FM", printable.c_str()}) {
+        long sum = 0;
+        for (char c : text) sum += Ink(TextPage(std::string(1, c)));
+        EXPECT_EQ(Ink(TextPage(text)), sum) << text;
+    }
 }
 
 } // namespace

@@ -107,8 +107,6 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
         {"\nY=2\n", 1920, 1080, "f.ini:2: warning: Y=2 (line 2) with Size=0.17 (default): the logos stand below the screen"},
         {"Y=-1\n", 1920, 1080, "f.ini:1: warning: Y=-1 (line 1) with Size=0.17 (default): the logos stand above the screen"},
         {"Y=0.9\n", 1920, 1080, "f.ini:1: warning: Y=0.9 (line 1) with Size=0.17 (default): the logos run off the bottom"},
-        {"Side=7\n", 1920, 1080, "f.ini:1: warning: Side=7 (line 1) with Size=0.17 (default), SideScale=0.85 (default), "
-                                 "Gap=0.08 (default): the strip is 2574 px wide, wider than the screen on the 1920x1080 screen"},
         {"", 1080, 1920, "f.ini: warning: Side=2 (default) with Size=0.17 (default)"},
         {"", 64, 8192, "f.ini: warning: Size=0.17 (default): the centre logo (1393 px) is wider than the screen on the 64x8192"},
         {"SideAlpha=0\n", 1920, 1080, "f.ini:1: warning: SideAlpha=0 (line 1): the side logos are invisible\n"},
@@ -134,6 +132,48 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
         EXPECT_TRUE(Has(defaults, line)) << line << defaults;
     EXPECT_TRUE(Has(defaults, "f.ini:28: value: HideText=1\n"));
     EXPECT_TRUE(Has(defaults, "f.ini: value: Folder=radio (default)\n"));
+}
+
+// The strip's width and sides are those of the logos the plug-in draws at rest, for the ring the
+// game would have without the MP3 player (ten stations) and with it (eleven): a ring never fills
+// more than five slots on a side, and a ring of ten draws one logo fewer on the right.
+TEST(SettingsReport, TheStripsWidthAndSidesAreThoseOfTheLogosDrawn) {
+    struct Case {
+        std::string bytes;
+        int width, height;
+        std::vector<std::string> lines; // each must be there
+        std::vector<std::string> absent;
+    };
+    const std::string wider = "wider than the screen";
+    const Case cases[] = {
+        // Thirteen slots would be 2561 px wide; five a side are drawn, 2169 px.
+        {"Side=6\nSize=0.195\n", 2400, 1080,
+         {"f.ini:1: warning: Side=6 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
+          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side, never the 6 "
+          "asked for\n"},
+         {wider}},
+        {"Side=5\n", 1024, 768,
+         {"f.ini:1: warning: Side=5 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span 1345 px (from -160 px to 1184 px) with the MP3 player in the ring and 1223 px (from -160 px "
+          "to 1063 px) without it, wider than the screen on the 1024x768 screen, so the outer logos are cut off\n",
+          "f.ini:1: warning: Side=5 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
+          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side\n"},
+         {}},
+        // Both rings draw the same nine logos.
+        {"Side=4\n", 1024, 768,
+         {"f.ini:1: warning: Side=4 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span 1102 px (from -39 px to 1063 px), wider than the screen on the 1024x768 screen, so the outer "
+          "logos are cut off\n"},
+         {"lopsided"}},
+        {"Side=5\n", 1920, 1080, {"5 logos on the left and 4 on the right, lopsided"}, {wider}},
+        // Invisible side logos are no strip to be lopsided or too wide.
+        {"Side=5\nSideAlpha=0\n", 1024, 768, {"the side logos are invisible"}, {wider, "lopsided"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = Text(c.bytes, c.width, c.height);
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(text, line)) << line << "\nnot in:\n" << text;
+        for (const std::string& line : c.absent) EXPECT_FALSE(Has(text, line)) << line << "\nin:\n" << text;
+    }
 }
 
 bool Same(float a, float b) { return memcmp(&a, &b, sizeof(a)) == 0; } // NaNs too

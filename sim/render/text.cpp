@@ -17,7 +17,15 @@ std::vector<Stroke> Strokes(float x, float y, const std::string& text, const Tex
     std::string ascii = text;
     for (char& c : ascii)
         if ((unsigned char)c < 32 || (unsigned char)c > 126) c = '?';
-    std::vector<char> vertices(ascii.size() * 320 + 64);
+    // The font writes one quad (four 16-byte vertices) per segment of a glyph and silently stops
+    // when the buffer is full, so the buffer is sized from the font's own segment counts: a guess
+    // per letter dropped the last strokes of busy texts (the x of "msx" came out as ">").
+    size_t segments = 0;
+    for (char c : ascii) {
+        const auto* glyph = &stb_easy_font_charinfo[(unsigned char)c - 32];
+        segments += (size_t)(glyph[1].h_seg - glyph[0].h_seg) + (size_t)(glyph[1].v_seg - glyph[0].v_seg);
+    }
+    std::vector<char> vertices(segments * 64 + 64);
     stb_easy_font_spacing(style.spacing);
     int quads = stb_easy_font_print(0.0f, 0.0f, &ascii[0], nullptr, vertices.data(), (int)vertices.size());
     stb_easy_font_spacing(0.0f);

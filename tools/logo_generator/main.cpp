@@ -10,29 +10,29 @@
 
 #include <string>
 
+#include "display/station_table.h"
 #include "image/png_io.h"
 #include "render/text.h"
 
 namespace {
 
-struct Station {
-    const char* stem;
+struct Badge {
     float r, g, b;
     bool round; // a disc; otherwise a rounded square
 };
 
-// In the order of the plug-in's station table.
-const Station kStations[11] = {
-    {"head", 232, 118, 28, true},   {"dcfm", 52, 104, 214, false},  {"jah", 36, 150, 66, true},
-    {"rise", 204, 38, 58, false},   {"lips", 222, 62, 150, true},   {"game", 118, 62, 204, false},
-    {"msx", 18, 160, 172, true},    {"flashbk", 236, 194, 40, false}, {"chatter", 146, 98, 58, true},
-    {"none", 108, 112, 122, false}, {"mp3", 28, 40, 64, true},
+// One badge per row of the plug-in's station table, whose stem it carries.
+const Badge kBadges[] = {
+    {232, 118, 28, true},   {52, 104, 214, false}, {36, 150, 66, true},  {204, 38, 58, false},
+    {222, 62, 150, true},   {118, 62, 204, false}, {18, 160, 172, true}, {236, 194, 40, false},
+    {146, 98, 58, true},    {108, 112, 122, false}, {28, 40, 64, true},
 };
+static_assert(sizeof(kBadges) / sizeof(kBadges[0]) == kStationCount, "a badge for every station");
 
 float Clamp01(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x; }
 
 // Signed distance from (x, y) to the badge's outline, in pixels: negative inside.
-float BadgeDistance(const Station& station, float x, float y, float centre, float half) {
+float BadgeDistance(const Badge& station, float x, float y, float centre, float half) {
     float dx = fabsf(x - centre), dy = fabsf(y - centre);
     if (station.round) return sqrtf(dx * dx + dy * dy) - half;
     float corner = half * 0.32f;
@@ -41,7 +41,7 @@ float BadgeDistance(const Station& station, float x, float y, float centre, floa
     return outside + fminf(fmaxf(qx, qy), 0.0f) - corner;
 }
 
-Image MakeLogo(const Station& station, int size) {
+Image MakeLogo(const Badge& station, const char* stem, int size) {
     Image logo(size, size);
     float centre = (float)size * 0.5f, half = (float)size * 0.47f, rim = (float)size * 0.035f;
     float light = (0.299f * station.r + 0.587f * station.g + 0.114f * station.b) / 255.0f;
@@ -76,19 +76,19 @@ Image MakeLogo(const Station& station, int size) {
     style.bold = 0.28f;
     style.spacing = 0.6f;
     style.capHeight = 1.0f;
-    TextBounds unit = MeasureText(station.stem, style);
+    TextBounds unit = MeasureText(stem, style);
     float fit = (float)size * 0.74f / (unit.right - unit.left);
     style.capHeight = fminf(fit, (float)size * 0.26f);
-    TextBounds box = MeasureText(station.stem, style);
+    TextBounds box = MeasureText(stem, style);
     float tx = centre - (box.left + box.right) * 0.5f;
     float ty = centre - style.capHeight * 0.5f; // centre the x-height band, not the descenders
     bool dark = light > 0.6f;
     style.colour[0] = style.colour[1] = style.colour[2] = dark ? 255 : 0;
     style.colour[3] = 90;
-    DrawText(logo, tx + (float)size * 0.012f, ty + (float)size * 0.016f, station.stem, style);
+    DrawText(logo, tx + (float)size * 0.012f, ty + (float)size * 0.016f, stem, style);
     style.colour[0] = style.colour[1] = style.colour[2] = dark ? 24 : 255;
     style.colour[3] = 255;
-    DrawText(logo, tx, ty, station.stem, style);
+    DrawText(logo, tx, ty, stem, style);
     return logo;
 }
 
@@ -106,10 +106,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdir(dir.c_str(), 0755);
-    for (const Station& station : kStations) {
-        std::string path = dir + "/" + station.stem + ".png", partial = path + ".partial";
+    for (int row = 0; row < kStationCount; ++row) {
+        const char* stem = StationTable[row].stem;
+        std::string path = dir + "/" + stem + ".png", partial = path + ".partial";
         std::string error;
-        if (!WritePngFile(partial, MakeLogo(station, size), true, &error) || rename(partial.c_str(), path.c_str()) != 0) {
+        if (!WritePngFile(partial, MakeLogo(kBadges[row], stem, size), true, &error) || rename(partial.c_str(), path.c_str()) != 0) {
             fprintf(stderr, "%s\n", error.empty() ? (path + ": cannot write").c_str() : error.c_str());
             unlink(partial.c_str());
             return 1;

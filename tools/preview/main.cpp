@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        fputs(kUsage, stdout);
+        fputs(kUsage.c_str(), stdout);
         return 0;
     }
     return RunPreview(options, DIALGLYPHS_DEFAULT_PLUGIN, DIALGLYPHS_DEFAULT_LOGOS);

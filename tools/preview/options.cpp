@@ -2,16 +2,37 @@
 
 #include <stdlib.h>
 
-const char kUsage[] =
+#include "display/station_table.h"
+
+namespace {
+
+// The --logos line names every station's file stem, wrapped as the rest of the text is.
+std::string LogosOptionText() {
+    std::string text, line = "  --logos DIR       a logo pack: DIR/<stem>.png for";
+    std::vector<std::string> words;
+    for (const StationRow& station : StationTable) words.push_back(station.stem);
+    for (const char* word : {"(default:", "the", "built", "placeholder", "logos)"}) words.push_back(word);
+    for (const std::string& word : words) {
+        if (line.size() + 1 + word.size() > 88) {
+            text += line + "\n";
+            line = std::string(19, ' ');
+        }
+        line += " " + word;
+    }
+    return text + line + "\n";
+}
+
+} // namespace
+
+const std::string kUsage = std::string(
     "usage: dialglyphs-preview [options]\n"
     "Runs the built plug-in in the substitute game, plays a timeline of taps and station names\n"
     "and writes what the player would see: chosen frames as PNG, a contact sheet, a sheet of\n"
     "every station in the centre and a GIF, and a report of what the plug-in makes of the\n"
     "settings file and the logo pack (report.txt, also printed).\n"
     "\n"
-    "  --settings FILE   the player's net.qx.dialglyphs.ini (default: the plug-in's defaults)\n"
-    "  --logos DIR       a logo pack: DIR/<stem>.png for head dcfm jah rise lips game msx\n"
-    "                    flashbk chatter none mp3 (default: the built placeholder logos)\n"
+    "  --settings FILE   the player's net.qx.dialglyphs.ini (default: the plug-in's defaults)\n") +
+    LogosOptionText() +
     "  --screen WxH      the game's screen in pixels, width and height each 64 to 8192\n"
     "                    (default 1920x1080)\n"
     "  --timeline FILE   events, one a line: TIME station N|STEM, name on|off,\n"

@@ -22,4 +22,4 @@ struct Options {
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
 bool ParseScreenSize(const std::string& text, int* width, int* height, std::string* error);
 
-extern const char kUsage[];
+extern const std::string kUsage; // the --help text

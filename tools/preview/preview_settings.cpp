@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "display/strip_layout.h"
 #include "preview/files.h"
 
 PreviewSettings PreviewSettingsFrom(const ReadSettings& read) {
@@ -39,23 +40,23 @@ bool ReadPreviewSettings(const std::string& path, PreviewSettings* settings, std
     return CheckPreviewFolder(path, *settings, error);
 }
 
+// Where the plug-in lays the strip out for these settings.
+static StripLayout LayoutOf(const PreviewSettings& settings, int screenWidth, int screenHeight) {
+    return LayOutStrip(screenWidth, screenHeight, settings.size, settings.y, settings.gap, settings.sideScale,
+                       settings.side);
+}
+
 TapPoints TapPositions(const PreviewSettings& settings, int screenWidth, int screenHeight) {
-    float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = settings.size * sh;
-    float G = L * settings.gap;
-    float S = L * settings.sideScale;
-    float cx = sw * 0.5f;
-    float cy = L * 0.5f + sh * settings.y;
-    float D1 = (L * 0.5f + G) + S * 0.5f;
+    StripLayout layout = LayoutOf(settings, screenWidth, screenHeight);
+    float cx = layout.centreX, cy = layout.centreY, D1 = layout.firstSideDistance;
     return {(int)lroundf(cx), (int)lroundf(cx - D1), (int)lroundf(cx + D1), (int)lroundf(cy)};
 }
 
 ScreenArea StripArea(const PreviewSettings& settings, int screenWidth, int screenHeight) {
     float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = settings.size * sh;
-    float S = L * settings.sideScale, G = L * settings.gap;
-    float halfWidth = settings.side < 1 ? L * 0.5f : L * 0.5f + (float)settings.side * (S + G);
-    float cx = sw * 0.5f, cy = L * 0.5f + sh * settings.y, margin = L * 0.25f;
+    StripLayout layout = LayoutOf(settings, screenWidth, screenHeight);
+    float L = layout.logoSize, halfWidth = layout.halfWidth;
+    float cx = layout.centreX, cy = layout.centreY, margin = L * 0.25f;
     auto clamp = [](float v, float high) { return v < 0.0f ? 0.0f : v > high ? high : v; };
     int left = (int)floorf(clamp(cx - halfWidth - margin, sw)), right = (int)ceilf(clamp(cx + halfWidth + margin, sw));
     int top = (int)floorf(clamp(cy - L * 0.5f - margin, sh)), bottom = (int)ceilf(clamp(cy + L * 0.5f + margin, sh));

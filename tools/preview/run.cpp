@@ -154,9 +154,9 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     std::vector<std::string> unreadable;
     if (!ReadFolderFiles(logosDir, &pack, &unreadable, &error)) return fail(error);
     if (options.logosDir.empty())
-        for (const char* stem : kStationStems)
-            if (std::none_of(pack.begin(), pack.end(), [&](const PackFile& f) { return f.name == std::string(stem) + ".png"; }))
-                return fail(logosDir + "/" + stem + ".png: missing (build the placeholder logos: cmake --build build --target dialglyphs-logos)");
+        for (const StationRow& station : StationTable)
+            if (std::none_of(pack.begin(), pack.end(), [&](const PackFile& f) { return f.name == std::string(station.stem) + ".png"; }))
+                return fail(logosDir + "/" + station.stem + ".png: missing (build the placeholder logos: cmake --build build --target dialglyphs-logos)");
     for (const std::string& why : unreadable) report.push_back({ReportKind::kWarning, "", 0, why + "; left out of the pack"});
     std::vector<ReportLine> logoReport = LogoPackReport(options.logosDir.empty() ? logosDir : options.logosDir, pack, settings.folder);
     report.insert(report.end(), logoReport.begin(), logoReport.end());
@@ -267,7 +267,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             SheetFrame entry;
             entry.thumbnail = ScaleImage(strip, stripThumbWidth, stripThumbHeight);
             int row = stops[nextStop].row;
-            entry.time = kStationStems[row];
+            entry.time = StationTable[row].stem;
             entry.caption = "row " + std::to_string(row) + (CentreDrawn(options.width) ? "" : ": nothing in the centre");
             stationsSheet.push_back(entry);
             ++nextStop;

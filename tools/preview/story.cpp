@@ -34,7 +34,7 @@ StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<ui
 }
 
 std::string StoryStationName(int row) {
-    return std::to_string(row) + " " + kStationStems[row] + " (" + GameTextToAscii(SimGameStationText(row)) + ")";
+    return std::to_string(row) + " " + StationTable[row].stem + " (" + GameTextToAscii(SimGameStationText(row)) + ")";
 }
 
 StoryPlayer::StoryPlayer(const Timeline& timeline, const TapPoints& points, Narrator say)

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "display/show_timing.h"
+#include "display/strip_layout.h"
 #include "preview/files.h"
-
-const char* const kStationStems[11] = {"head", "dcfm", "jah",     "rise", "lips", "game",
-                                       "msx",  "flashbk", "chatter", "none", "mp3"};
 
 const char kDefaultTimeline[] =
     "# The player gets into a car tuned to Head Radio; the game shows the station's name and\n"
@@ -40,9 +39,9 @@ bool ParseTime(const std::string& word, uint32_t* time) {
     return true;
 }
 
-int StationRow(const std::string& word) {
-    for (int row = 0; row < 11; ++row)
-        if (word == kStationStems[row] || word == std::to_string(row)) return row;
+int StationRowNamed(const std::string& word) {
+    for (int row = 0; row < kStationCount; ++row)
+        if (word == StationTable[row].stem || word == std::to_string(row)) return row;
     return -1;
 }
 
@@ -92,9 +91,11 @@ bool ParseTimeline(const std::string& text, const std::string& source, Timeline*
         size_t expected = 3;
         if (word == "station") {
             event.kind = EventKind::kStation;
-            event.value = StationRow(argument);
+            event.value = StationRowNamed(argument);
             if (event.value < 0) {
-                *error = where + "'station' needs a row 0 to 10 or a file stem (head ... mp3), not '" + argument + "'";
+                *error = where + "'station' needs a row 0 to " + std::to_string(kStationCount - 1) +
+                         " or a file stem (" + StationTable[0].stem + " ... " + StationTable[kStationCount - 1].stem +
+                         "), not '" + argument + "'";
                 return false;
             }
         } else if (word == "name" || word == "mp3") {
@@ -187,20 +188,32 @@ void AppendStationTour(Timeline* timeline, uint32_t after, int32_t showTime, int
         event.words = words;
         timeline->events.push_back(event);
     };
-    // The plug-in resets 300 ms plus FadeOut after the name has gone; a minute at most is waited.
-    const uint32_t in = (uint32_t)std::min(std::max(fadeIn, 0), 60000);
+    // The plug-in resets once the name has gone for its grace and FadeOut; a minute at most is
+    // waited.
+    const int32_t in = std::min(std::max(fadeIn, 0), 60000);
     const uint32_t out = (uint32_t)std::min(std::max(fadeOut, 0), 60000);
-    const uint32_t gap = 300 + out + 50;
-    // The fade-in's end, or where the fade-in and the fade-out of a short show time cross.
-    uint32_t peak = in;
-    if (showTime >= 1 && (int64_t)in + out > showTime)
-        peak = std::min((uint32_t)((int64_t)showTime * in / (in + out)), (uint32_t)showTime - 1);
+    const uint32_t gap = kNameGraceMs + out + 50;
+    // The first moment of the strongest fade: the fade-in's end, or where the fade-in and the
+    // fade-out of a short show time cross. The fade only rises during the fade-in, so the
+    // strongest moment lies within it.
+    uint32_t peak = 0;
+    float strongest = ShowFade(0, showTime, fadeIn, fadeOut);
+    for (int32_t w = 1; w <= in && (showTime < 1 || w < showTime); ++w) {
+        float fade = ShowFade(w, showTime, fadeIn, fadeOut);
+        if (fade > strongest) {
+            strongest = fade;
+            peak = (uint32_t)w;
+        }
+    }
     uint32_t at = after + 1;
     add(at, EventKind::kNameOff, 0, "name off");
     add(at, EventKind::kMp3On, 0, "mp3 on");
-    for (int row : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9}) {
+    int32_t ring[kStationCount];
+    int count = BuildStationRing(true, ring);
+    for (int i = 0; i < count; ++i) {
+        int row = ring[i];
         at += gap;
-        add(at, EventKind::kStation, row, "station " + std::string(kStationStems[row]));
+        add(at, EventKind::kStation, row, "station " + std::string(StationTable[row].stem));
         add(at, EventKind::kNameOn, 0, "name on");
         stops->push_back({at + peak, row});
         at += peak + 1;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "display/station_table.h" // the stations, by row
+
 enum class EventKind { kStation, kNameOn, kNameOff, kTap, kButton, kMp3On, kMp3Off, kEnd };
 enum class TapSide { kLeft, kCentre, kRight };
 
@@ -63,6 +65,3 @@ struct TourStop {
 };
 void AppendStationTour(Timeline* timeline, uint32_t after, int32_t showTime, int32_t fadeIn, int32_t fadeOut,
                        std::vector<TourStop>* stops);
-
-// The station table's file stems, by row.
-extern const char* const kStationStems[11];

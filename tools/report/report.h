@@ -89,3 +89,15 @@ LogoFacts InspectLogo(const std::string& bytes);
 // files' names in the report's lines ("mypack" gives "mypack/head.png"); it may be empty.
 std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::vector<PackFile>& files,
                                        const std::string& folder);
+
+// ---- The strip on the screen.
+
+// What the strip draws at rest on a screen, for the ring of ten stations (mp3 false) or of
+// eleven (the MP3 player available), as the plug-in's own layout places it: how many logos stand
+// left and right of the centre, and the box round the logos drawn (nothing drawn: count 0).
+struct StripAtRest {
+    int count = 0, left = 0, right = 0;
+    float leftEdge = 0, rightEdge = 0, topEdge = 0, bottomEdge = 0;
+};
+StripAtRest StripDrawnAtRest(int screenWidth, int screenHeight, float size, float y, float gap, float sideScale,
+                             int32_t side, int32_t sideAlpha, bool mp3);

@@ -293,6 +293,30 @@ struct Reader {
     }
 };
 
+// Whether the logos drawn reach past the screen's left or right edge.
+bool OffScreen(const StripAtRest& strip, float screenWidth) {
+    return strip.count > 0 && (strip.leftEdge < 0.0f || strip.rightEdge > screenWidth);
+}
+
+std::string Pixels(float value) { return std::to_string((long)lroundf(value)) + " px"; }
+
+std::string Span(const StripAtRest& strip) {
+    return Pixels(strip.rightEdge - strip.leftEdge) + " (from " + Pixels(strip.leftEdge) + " to " + Pixels(strip.rightEdge) + ")";
+}
+
+// The width of the logos drawn, with and without the MP3 player in the ring when they differ.
+std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven, float screenWidth) {
+    if (!OffScreen(ten, screenWidth)) return "with the MP3 player in the ring the logos drawn span " + Span(eleven);
+    if (Span(ten) == Span(eleven)) return "the logos drawn span " + Span(ten);
+    return "the logos drawn span " + Span(eleven) + " with the MP3 player in the ring and " + Span(ten) + " without it";
+}
+
+// How many logos stand on either side of the centre.
+std::string SidesText(const StripAtRest& strip) {
+    if (strip.left == strip.right) return std::to_string(strip.left) + " logos on each side";
+    return std::to_string(strip.left) + " logos on the left and " + std::to_string(strip.right) + " on the right, lopsided";
+}
+
 } // namespace
 
 std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
@@ -344,9 +368,11 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
     auto px = [](float value) { return std::to_string((long)lroundf(value)) + " px"; };
     float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = r.Size * sh, S = L * r.SideScale, G = L * r.Gap;
+    float L = r.Size * sh, S = L * r.SideScale;
     float top = sh * r.Y, bottom = top + L;
-    float halfWidth = r.Side < 1 ? L * 0.5f : L * 0.5f + (float)r.Side * (S + G);
+    // The logos drawn at rest, for the ring without the MP3 player (ten stations) and with it.
+    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, false);
+    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, true);
     bool drawn = r.Side >= 0 && L > 0.0f;
     if (r.Side < 0) warn(l[kSettingSide], named(kSettingSide) + ": below 0, nothing is drawn, not even the current station's logo");
     if (!(L > 0.0f)) warn(l[kSettingSize], named(kSettingSize) + ": the logos have no size, nothing is drawn");
@@ -360,9 +386,14 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
                            " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
         if (L > sw)
             warn(l[kSettingSize], named(kSettingSize) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
-        else if (2.0f * halfWidth > sw)
-            warn(l[kSettingSide], named(kSettingSide) + " with " + named(kSettingSize) + ", " + named(kSettingSideScale) + ", " + named(kSettingGap) + ": the strip is " +
-                           px(2.0f * halfWidth) + " wide, wider than the screen" + screen + ", so its outer logos are cut off");
+        else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
+            warn(l[kSettingSide], named(kSettingSide) + " with " + named(kSettingSize) + ", " + named(kSettingSideScale) + ", " + named(kSettingGap) + ": " +
+                           SpanText(ten, eleven, sw) + ", wider than the screen" + screen + ", so the outer logos are cut off" +
+                           (OffScreen(ten, sw) ? "" : "; without it they fit"));
+        if (r.Side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.Side))
+            warn(l[kSettingSide], named(kSettingSide) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
+                           SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
+                           (eleven.left < r.Side ? ", never the " + std::to_string(r.Side) + " asked for" : ""));
         if (r.Side >= 1 && r.SideAlpha <= 0) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": the side logos are invisible");
         if (r.Side >= 1 && r.SideAlpha > 255) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": above 255, the side logos are drawn solid");
         if (r.Side >= 1 && !(S > 0.0f)) warn(l[kSettingSideScale], named(kSettingSideScale) + ": the side logos have no size, only the centre logo shows");

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "display/station_table.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
@@ -190,6 +191,16 @@ EMSCRIPTEN_KEEPALIVE void studio_set_name_shown(int shown) { SimGameSetNameMode(
 EMSCRIPTEN_KEEPALIVE void studio_set_mp3(int available) { SimGameSetMp3Available(available != 0); }
 EMSCRIPTEN_KEEPALIVE void studio_set_own_button(int pressed) { SimGameSetOwnButtonPressed(pressed != 0); }
 EMSCRIPTEN_KEEPALIVE int studio_hooks_installed() { return SimLoaderCountCalls(kSimInstallHook); }
+
+// ---- The stations, by row of the plug-in's own table: each one's logo file stem, and its label
+// as the preview's narration names it (row, stem and the game's text for it).
+EMSCRIPTEN_KEEPALIVE int studio_station_count() { return kStationCount; }
+EMSCRIPTEN_KEEPALIVE const char* studio_station_stem(int row) {
+    return row >= 0 && row < kStationCount ? StationTable[row].stem : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* studio_station_label(int row) {
+    return text.assign(row >= 0 && row < kStationCount ? StoryStationName(row) : "").c_str();
+}
 
 // ---- The plug-in's settings as it holds them: its defaults before start, what it read after.
 // index: the row of the plug-in's settings table, kSettingSize ... kSettingDebug.

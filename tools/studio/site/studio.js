@@ -8,9 +8,6 @@
 // writes for a file F holding the same settings, one Key=value a line.
 'use strict';
 
-const STEMS = ['head', 'dcfm', 'jah', 'rise', 'lips', 'game', 'msx', 'flashbk', 'chatter', 'none', 'mp3'];
-const STATION_NAMES = ['Head Radio', 'Double Clef FM', 'Jah Radio', 'Rise FM', 'Lips 106', 'Game Radio',
-  'MSX FM', 'Flashback', 'Chatterbox', 'radio off', 'MP3 player'];
 const FRAME_MS = 1000 / 60;
 
 const $ = (id) => document.getElementById(id);
@@ -31,6 +28,7 @@ const state = {
   paused: false,
   logos: {},           // file name -> bytes: the logo pack, every file of it
   placeholders: {},
+  stations: [],        // by row of the plug-in's station table: {stem, label}
 };
 
 let game = null;        // the running instance: {core, time, ...}
@@ -374,7 +372,7 @@ async function filesOfDrop(items) {
 
 function wire() {
   const stationSelect = $('station');
-  STATION_NAMES.forEach((name, row) => stationSelect.add(new Option(`${row} ${name}`, String(row))));
+  state.stations.forEach(({label}, row) => stationSelect.add(new Option(label, String(row))));
   stationSelect.value = String(state.station);
   stationSelect.addEventListener('change', () => {
     state.station = Number(stationSelect.value);
@@ -508,8 +506,12 @@ function wire() {
 
 // ---- Start-up -------------------------------------------------------------------------------------------
 
+// The stations as the plug-in's table lists them, and the placeholder logo of each.
 async function loadPlaceholders() {
-  await Promise.all(STEMS.map(async (stem) => {
+  const core = await newCore();
+  for (let row = 0; row < core._studio_station_count(); row++)
+    state.stations.push({stem: text(core, core._studio_station_stem(row)), label: text(core, core._studio_station_label(row))});
+  await Promise.all(state.stations.map(async ({stem}) => {
     const response = await fetch('logos/' + stem + '.png');
     if (response.ok) state.placeholders[stem + '.png'] = new Uint8Array(await response.arrayBuffer());
   }));
