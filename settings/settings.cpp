@@ -78,6 +78,13 @@ static int32_t TruncateToInt32(float x) {
     return (int32_t)x;
 }
 
+static constexpr bool LettersOnly(const char* name) {
+    return *name == 0 || ((*name | 0x20) >= 'a' && (*name | 0x20) <= 'z' && LettersOnly(name + 1));
+}
+#define SETTING_KEY_OF_LETTERS(key, ...) static_assert(LettersOnly(#key), #key ": KeyIs folds the case of letters only");
+SETTINGS_TABLE(SETTING_KEY_OF_LETTERS)
+#undef SETTING_KEY_OF_LETTERS
+
 // A key matches a name of the same length whose letters it equals in either case. The names
 // are letters only, so a letter's other case is the letter with bit 0x20 flipped.
 static bool KeyIs(const char* key, size_t length, const char* name) {
