@@ -1,5 +1,11 @@
-// The fuzzer's game and loader. Everything is a fixed array reset before each input, so a run
-// allocates nothing and inputs cannot see each other through the game.
+// The fuzzer's game and loader. Why not the substitute game and loader of sim/: those are shared
+// libraries found by dlopen, with files on disk, images decoded and allocated, and records that
+// only grow, while this one is linked into the fuzzer itself, resets in full between two inputs,
+// allocates nothing (so the hooks' no-allocation check sees only the plug-in), fails any step
+// of a logo load on demand, and checks every call the plug-in makes against what a running game
+// must be able to count on. What it shares with sim/ comes from there: the records and the
+// game's names of host/game_interface.h, and the game's side of the radio (sim/game/radio.h),
+// its station texts and its stepping order.
 #include "fake_game.h"
 
 #include <math.h>
@@ -13,6 +19,7 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include "display/logo_textures.h"
+#include "game/radio.h"
 #include "display/station_tracking.h"
 #include "settings/settings.h"
 #include "startup/game_symbols.h"
@@ -49,8 +56,6 @@ int playingStation; // StationTable row
 
 // ---- Texts ----------------------------------------------------------------------------------------
 
-const char* const kStationKeys[11] = {"FEA_FM0", "FEA_FM1", "FEA_FM2", "FEA_FM3", "FEA_FM4", "FEA_FM5",
-                                      "FEA_FM6", "FEA_FM7", "FEA_FM8", "FEA_OFF", "FEA_MP3"};
 unsigned short stationTexts[11][8];
 unsigned short helpText[8], pagerText[8], missingText[8];
 unsigned short* const kStrayText = (unsigned short*)(uintptr_t)0x10; // never to be read
@@ -266,7 +271,7 @@ void FakeSpriteDraw(CSprite2d* sprite, const CRect* rect, const CRGBA* colour) {
     FAKE_CHECK(isfinite(rect->left) && isfinite(rect->bottom) && isfinite(rect->right) && isfinite(rect->top),
                "rectangle %g %g %g %g", (double)rect->left, (double)rect->bottom, (double)rect->right,
                (double)rect->top);
-    FAKE_CHECK(colour->red == 255 && colour->green == 255 && colour->blue == 255, "colour not white");
+    FAKE_CHECK(colour->r == 255 && colour->g == 255 && colour->b == 255, "colour not white");
     Mix(row);
     Mix(*rect);
     Mix(*colour);
@@ -277,7 +282,7 @@ unsigned short* FakeTextGet(CText* self, const char* key) {
     FAKE_CHECK(key != nullptr, "null key");
     FAKE_CHECK(++lookupsThisFrame <= kStationCount, "more than eleven text lookups in one frame");
     for (int row = 0; row < 11; ++row)
-        if (strcmp(key, kStationKeys[row]) == 0) return stationTexts[row];
+        if (strcmp(key, kSimStationTexts[row].key) == 0) return stationTexts[row];
     return missingText;
 }
 
@@ -448,17 +453,6 @@ void RemoveTemporaryDirectory() {
     rmdir(temporaryDirectory);
 }
 
-int StepStation(int station, int direction) {
-    int ring[11], count = 0;
-    for (int row = 0; row <= 8; ++row) ring[count++] = row;
-    if (mp3Available) ring[count++] = 10;
-    ring[count++] = 9;
-    int position = 0;
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == station) position = i;
-    return ring[(position + direction + count) % count];
-}
-
 }  // namespace
 
 static_assert(kSymbolCount == kFakeLibraryBit + 1, "one bit per symbol and one for the library");
@@ -481,7 +475,7 @@ void FakeGameInitialise() {
     loader.operations = &operations;
     __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
     for (int row = 0; row < 11; ++row)
-        for (int c = 0; c < 7; ++c) stationTexts[row][c] = (unsigned short)kStationKeys[row][c];
+        for (int c = 0; c < 7; ++c) stationTexts[row][c] = (unsigned short)kSimStationTexts[row].key[c];
 }
 
 LoaderInterface* FakeLoader() { return &loader; }
@@ -610,7 +604,7 @@ bool FakeAskStationButton() {
         FAKE_CHECK(pressed == (ownButton && (!hooked || GameRadio)), "answer %d, own button %d", (int)pressed,
                    (int)ownButton);
     }
-    if (pressed) playingStation = StepStation(playingStation, changeMusicDirection == 1 ? 1 : -1);
+    if (pressed) playingStation = SimStepStation(playingStation, changeMusicDirection == 1 ? 1 : -1, mp3Available);
     Mix('Q');
     Mix(pressed);
     Mix(playingStation);

@@ -3,6 +3,10 @@
 // are called as plain functions with the object (`this`) as their first argument; references
 // travel as pointers. Floats travel in core registers on armeabi-v7a, which is what the
 // plug-in's softfp build does for every function below.
+//
+// It is the one declaration of these records and of the game's exported names: the substitute
+// game (sim/game) builds on the records, and it and the browser's symbol table (sim/web) use the
+// names, so no program holds two definitions of a record and no name is spelt twice.
 #pragma once
 
 #include <stddef.h>
@@ -21,20 +25,31 @@ static_assert(sizeof(CRect) == 16, "CRect is four floats");
 static_assert(offsetof(CRect, left) == 0 && offsetof(CRect, bottom) == 4, "CRect layout");
 static_assert(offsetof(CRect, right) == 8 && offsetof(CRect, top) == 12, "CRect layout");
 
-// A colour, one byte per channel.
+// A colour, one byte per channel: red, green, blue, alpha.
 struct CRGBA {
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t alpha;
+    uint8_t r;
+    uint8_t g;
+    uint8_t b;
+    uint8_t a;
 };
 static_assert(sizeof(CRGBA) == 4, "CRGBA is four bytes");
-static_assert(offsetof(CRGBA, red) == 0 && offsetof(CRGBA, green) == 1, "CRGBA layout");
-static_assert(offsetof(CRGBA, blue) == 2 && offsetof(CRGBA, alpha) == 3, "CRGBA layout");
+static_assert(offsetof(CRGBA, r) == 0 && offsetof(CRGBA, g) == 1, "CRGBA layout");
+static_assert(offsetof(CRGBA, b) == 2 && offsetof(CRGBA, a) == 3, "CRGBA layout");
 
-// The game's texture record. The plug-in writes only the filter/addressing word.
+// Records the plug-in only passes on by address. The substitute game defines them (and the
+// game's classes, for their exported names); nothing defines them twice.
+struct RwImage;
+struct RwRaster;
+struct CText;
+struct CPad;
+struct cMusicManager;
+struct cSampleManager;
+
+// The game's texture record. The plug-in writes only the filter/addressing word; the raster the
+// texture was made from comes first, as in the game, and only the substitute game reads it.
 struct RwTexture {
-    uint8_t unknown0[80];
+    RwRaster* raster;
+    uint8_t unknown[80 - sizeof(RwRaster*)];
     uint32_t filterAddressing;
 };
 static_assert(offsetof(RwTexture, filterAddressing) == 80, "filter/addressing word at byte 80");
@@ -44,27 +59,22 @@ enum { kLogoFilterAddressing = 0x3302 };
 static_assert(kLogoFilterAddressing == 13058, "0x3302");
 
 // A 2-D sprite: just its texture pointer, so an element of an array of texture pointers serves.
+// Draw is declared so that the substitute game's definition gets the game's exported name
+// (SYM_SPRITE_DRAW); the plug-in calls the address it found, never the member.
 struct CSprite2d {
     RwTexture* texture;
+    void Draw(const CRect& rect, const CRGBA& colour);
 };
 static_assert(offsetof(CSprite2d, texture) == 0, "the sprite's first word is its texture");
 
 // The game's global platform record; the plug-in reads the screen size from it.
 struct RsGlobalType {
-    uint8_t unknown0[12];
+    uint8_t unknown[12];
     int32_t width;
     int32_t height;
 };
 static_assert(offsetof(RsGlobalType, width) == 12, "screen width at byte 12");
 static_assert(offsetof(RsGlobalType, height) == 16, "screen height at byte 16");
-
-// Records the plug-in only passes on by address.
-struct RwImage;
-struct RwRaster;
-struct CText;
-struct CPad;
-struct cMusicManager;
-struct cSampleManager;
 
 // The raster type that RwImageFindRasterFormat is asked for: a texture raster.
 enum { kRasterTypeTexture = 4 };

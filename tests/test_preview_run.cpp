@@ -357,6 +357,29 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     EXPECT_EQ(At(frame, 1145, 108), Expected(backdrop, 1, 89, 1145, 108));
 }
 
+// Names that are no logo file, and a logo padded far beyond any logo's size, are refused by name
+// before anything is read from them; the slot stays empty as the report says, and the run goes on.
+TEST(PreviewRun, FifosDevicesAndHugeFilesAreRefusedByName) {
+    Workspace work;
+    std::string pack = work.MakePack("p", "jah", "rise");
+    ASSERT_EQ(unlink((pack + "/rise.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((pack + "/jah.png").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (pack + "/rise.png").c_str()), 0);
+    ASSERT_EQ(truncate((pack + "/game.png").c_str(), (off_t)3 << 30), 0); // sparse: no disk taken
+    WriteText(work.Path("s.ini"), "Debug=1\n");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    Workspace::Result run = work.Run("--settings s.ini --logos p --timeline plan.txt --frames 200 --out out");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"p/jah.png: empty: not a regular file (a FIFO): it is not read, so the jah slot (row 2) stays empty\n",
+                             "p/rise.png: empty: not a regular file (a device): it is not read",
+                             "p/game.png: empty: 3072.0 MB, far larger than any logo needs (at most 16 MB is read): it is not read",
+                             "p/head.png: logo: 8x8, fills the head slot (row 0)\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin:\n" << run.out;
+    std::string log = ReadText(work.Path("out/Dialglyphs.log"));
+    for (const char* stem : {"jah", "rise", "game"})
+        EXPECT_NE(log.find("/texdb/radio/" + std::string(stem) + ".png: (nil)\n"), std::string::npos) << stem << "\n" << log;
+}
+
 TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
     Workspace work;
     Workspace::Result run = RunShortStory(work, "--frames 200");

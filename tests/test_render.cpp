@@ -141,7 +141,7 @@ TEST(Renderer, ColourModulatesAndAlphaBlendsOverTheFrame) {
 TEST(Renderer, AttachedFrameReceivesTheGamesDrawsAndPrints) {
     TestTexture texture(0x3302);
     CSprite2d sprite;
-    sprite.m_pTexture = &texture.texture;
+    sprite.texture = &texture.texture;
     Image frame = Background();
     AttachRenderer(&frame);
     sprite.Draw(Rect(10, 10, 14, 14), kWhite);

@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "png_fixtures.h"
 #include "report/report.h"
 #include "report/setting_text.h"
 #include "settings/settings.h"
@@ -336,14 +337,24 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
         {"game.png", "game.png", gif, "p/game.png: empty: a GIF (16x8) named .png"},
         {"msx.png", "msx.png", "hello", "p/msx.png: empty: not a PNG named .png"},
         {"msx.png", "msx.png", "", "p/msx.png: empty: an empty file named .png"},
-        {"rise.png", "rise.png", cut, "p/rise.png: empty: a broken PNG (cut short"},
-        {"rise.png", "rise.png", flipped, "p/rise.png: empty: a broken PNG (bad checksum in its IDAT chunk): the game cannot read it"},
+        {"rise.png", "rise.png", cut, "p/rise.png: empty: a broken PNG (the file ends too soon)"},
+        {"rise.png", "rise.png", flipped, "p/rise.png: empty: a broken PNG (IDAT: incorrect data check): the game cannot read it"},
         {"dcfm.png", "dcfm.png", Png(16, 8, 4), "p/dcfm.png: warning: 16x8 is not square: every logo is drawn square, so it is stretched\n"},
         {"none.png", "none.png", Png(8, 8, 3), "p/none.png: warning: no alpha channel: its background covers the game's picture"},
         {"none.png", "none.png", Png(8, 8, 3), "p/none.png: logo: 8x8, no alpha channel, fills the none slot (row 9)\n"},
         {"none.png", "none.png", Png(8, 8, 2), "p/none.png: logo: 8x8, fills"},
         {"chatter.png", "chatter.png", Png(1100, 1100, 4),
          "p/chatter.png: warning: 1100x1100 is larger than 1024 px: as a texture it takes about 5 MB of the phone's memory"},
+        // The verdict is the decoder's: what it cannot read leaves the slot empty, whatever the header says.
+        {"head.png", "head.png", "\x89PNG\n\x1a\n" + SmallPng().substr(8),
+         "p/head.png: empty: a PNG whose signature a text-mode copy damaged (its line ends or top bits were changed): the game "
+         "cannot read it, so the head slot (row 0) stays empty; copy the file again in binary mode\n"},
+        {"head.png", "head.png", SmallPng("", 4, 2),
+         "p/head.png: empty: a broken PNG (Invalid IHDR data: Invalid color type/bit depth combination in IHDR): the game cannot read it"},
+        {"head.png", "head.png", SmallPng(Chunk("gAMA", Be32(100000))),
+         "p/head.png: warning: its gAMA chunk (1.00) is not applied: the strip draws the samples as stored"},
+        {"head.png", "head.png", SmallPng(Chunk("tEXt", std::string("Title\0x", 7)).replace(8 + 7, 1, "\2")),
+         "p/head.png: warning: bad checksum in its tEXt chunk: the game's reader passes over it and shows the picture"},
     };
     for (const Case& c : cases) {
         std::vector<PackFile> pack = GoodPack();
@@ -352,6 +363,17 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
         std::string text = ReportText(LogoPackReport("p", pack, "f"));
         EXPECT_TRUE(Has(text, c.line)) << c.line << "\nnot in:\n" << text;
     }
+}
+
+TEST(LogoReport, ARefusedFileOrAnSrgbGammaIsToldAsSuch) {
+    std::vector<PackFile> pack = GoodPack();
+    pack[0].bytes.clear();
+    pack[0].refused = "not a regular file (a FIFO)";
+    Replace(&pack, "mp3.png", "mp3.png", SmallPng(Chunk("gAMA", Be32(45455))));
+    std::string text = ReportText(LogoPackReport("p", pack, "f"));
+    EXPECT_TRUE(Has(text, "p/head.png: empty: not a regular file (a FIFO): it is not read, so the head slot (row 0) stays empty\n")) << text;
+    EXPECT_TRUE(Has(text, "p/mp3.png: logo: 2x1, no alpha channel, fills the mp3 slot (row 10)\n")) << text;
+    EXPECT_FALSE(Has(text, "gAMA")) << "sRGB's own gamma is what drawing as stored shows:\n" << text;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "game/radio.h"
 #include "game/sim_game.h"
 #include "hook_slot.h"
 
@@ -12,30 +13,25 @@
 CText TheText = {1};
 cMusicManager MusicManager = {0};
 cSampleManager SampleManager = {0};
-RsGlobalType RsGlobal = {{0, 0, 0}, 1920, 1080, {0, 0, 0, 0}};
+RsGlobalType RsGlobal = {{0}, 1920, 1080};
 int32_t ChangeMusicDirection = 1;
 uint32_t CTimer::m_snTimeInMilliseconds = 0;
 static CPad playerPad = {0};
 
 // ---- Text table -----------------------------------------------------------------------------------
 
-struct TextEntry {
-    const char* key;
-    const char* text;
-};
-static const TextEntry textEntries[] = {
-    {"FEA_FM0", "HEAD RADIO"}, {"FEA_FM1", "DOUBLE CLEF FM"}, {"FEA_FM2", "JAH RADIO"},
-    {"FEA_FM3", "RISE FM"},    {"FEA_FM4", "LIPS 106"},       {"FEA_FM5", "GAME RADIO"},
-    {"FEA_FM6", "MSX FM"},     {"FEA_FM7", "FLASHBACK"},      {"FEA_FM8", "CHATTERBOX"},
-    {"FEA_OFF", "RADIO OFF"},  {"FEA_MP3", "MP3 PLAYER"},     {"HELP_01", "PRESS TO ENTER"},
-    {"PAGER_1", "CALL ME"},
-};
-enum { kTextCount = sizeof(textEntries) / sizeof(textEntries[0]), kTextLength = 32 };
+// The stations' names, then texts of the HUD that are no station name.
+static const char* const kOtherTexts[][2] = {{"HELP_01", "PRESS TO ENTER"}, {"PAGER_1", "CALL ME"}};
+enum { kOtherTextCount = sizeof(kOtherTexts) / sizeof(kOtherTexts[0]), kTextCount = kSimStationCount + kOtherTextCount };
+
+static const char* TextKey(int i) { return i < kSimStationCount ? kSimStationTexts[i].key : kOtherTexts[i - kSimStationCount][0]; }
+static const char* TextOf(int i) { return i < kSimStationCount ? kSimStationTexts[i].name : kOtherTexts[i - kSimStationCount][1]; }
+enum { kTextLength = 32 };
 static unsigned short wideTexts[kTextCount + 1][kTextLength]; // the last one: unknown keys
 
 static bool BuildTexts() {
     for (int i = 0; i <= kTextCount; ++i) {
-        const char* text = i < kTextCount ? textEntries[i].text : "?";
+        const char* text = i < kTextCount ? TextOf(i) : "?";
         for (int c = 0; c < kTextLength - 1 && text[c]; ++c) wideTexts[i][c] = (unsigned char)text[c];
     }
     return true;
@@ -44,7 +40,7 @@ static bool BuildTexts() {
 
 static unsigned short* LookUpText(const char* key) {
     for (int i = 0; i < kTextCount; ++i)
-        if (strcmp(textEntries[i].key, key) == 0) return wideTexts[i];
+        if (strcmp(TextKey(i), key) == 0) return wideTexts[i];
     return wideTexts[kTextCount];
 }
 
@@ -55,8 +51,6 @@ unsigned short* CText::Get(const char* key) {
     return LookUpText(key);
 }
 
-static const char* stationKeys[11] = {"FEA_FM0", "FEA_FM1", "FEA_FM2", "FEA_FM3", "FEA_FM4", "FEA_FM5",
-                                      "FEA_FM6", "FEA_FM7", "FEA_FM8", "FEA_OFF", "FEA_MP3"};
 
 // ---- Records --------------------------------------------------------------------------------------
 
@@ -91,7 +85,7 @@ static void DisplayRadioStationNameBody(cMusicManager* self) {
     // The game prints the name near the bottom left of the screen.
     float x = (float)RsGlobal.width * 0.03f, y = (float)RsGlobal.height * 0.9f;
     if (nameMode == kSimNameStation) {
-        CFont::PrintString(x, y, LookUpText(stationKeys[self->playingStation]));
+        CFont::PrintString(x, y, LookUpText(kSimStationTexts[self->playingStation].key));
     } else if (nameMode == kSimNameKeys) {
         for (int i = 0; i < nameKeyCount; ++i) CFont::PrintString(x, y, LookUpText(nameKeys[i]));
     }
@@ -128,23 +122,24 @@ bool CPad::ChangeStationJustDown() {
     return ((bool (*)(CPad*))changeStationJustDownSlot.load(std::memory_order_acquire))(this);
 }
 
-// The loader asks by address; the dispatcher is named by its exported symbol.
+// The loader asks by address; the dispatcher is named by its exported symbol, as the plug-in
+// spells it.
 extern "C" SIM_GAME_API SimHookSlot* SimGameHookSlot(void* target) {
     Dl_info info = {};
     if (!dladdr(target, &info) || !info.dli_sname || info.dli_saddr != target) return nullptr;
     const char* name = info.dli_sname;
-    if (strcmp(name, "_ZN4CHud10InitialiseEv") == 0) return &hudInitialiseSlot;
-    if (strcmp(name, "_ZN5CFont11PrintStringEffPt") == 0) return &printStringSlot;
-    if (strcmp(name, "_ZN13cMusicManager23DisplayRadioStationNameEv") == 0) return &displayRadioStationNameSlot;
-    if (strcmp(name, "_Z14AND_TouchEventiiii") == 0) return &touchEventSlot;
-    if (strcmp(name, "_ZN4CPad21ChangeStationJustDownEv") == 0) return &changeStationJustDownSlot;
+    if (strcmp(name, SYM_HUD_INITIALISE) == 0) return &hudInitialiseSlot;
+    if (strcmp(name, SYM_PRINT_STRING) == 0) return &printStringSlot;
+    if (strcmp(name, SYM_DISPLAY_RADIO_STATION_NAME) == 0) return &displayRadioStationNameSlot;
+    if (strcmp(name, SYM_TOUCH_EVENT) == 0) return &touchEventSlot;
+    if (strcmp(name, SYM_CHANGE_STATION_JUST_DOWN) == 0) return &changeStationJustDownSlot;
     return nullptr;
 }
 
 // ---- Other game routines ----------------------------------------------------------------------------
 
 void CSprite2d::Draw(const CRect& rect, const CRGBA& colour) {
-    SimDraw draw = {m_pTexture, this, rect, colour};
+    SimDraw draw = {texture, this, rect, colour};
     if (drawCount < kSimMaxDraws) draws[drawCount++] = draw;
     if (drawObserver) drawObserver(draw);
 }
@@ -170,30 +165,19 @@ void SimGameSetNameKeys(const char* const* keys, int count) {
     for (int i = 0; i < nameKeyCount; ++i) nameKeys[i] = keys[i];
     nameMode = kSimNameKeys;
 }
-unsigned short* SimGameStationText(int row) { return LookUpText(stationKeys[row]); }
-const char* SimGameStationKey(int row) { return stationKeys[row]; }
+unsigned short* SimGameStationText(int row) { return LookUpText(kSimStationTexts[row].key); }
+const char* SimGameStationKey(int row) { return kSimStationTexts[row].key; }
 
 void SimGameInitialiseHud() { CHud::Initialise(); }
 void SimGameDisplayRadioStationName() { MusicManager.DisplayRadioStationName(); }
 void SimGameTouch(int type, int pointer, int x, int y) { AND_TouchEvent(type, pointer, x, y); }
 void SimGameSetOwnButtonPressed(bool pressed) { playerPad.stationButtonJustDown = pressed; }
 
-// The game's own cycling order: FM0-FM8, MP3 when available, off.
-static int StepStation(int station, int direction) {
-    int ring[11], count = 0;
-    for (int row = 0; row <= 8; ++row) ring[count++] = row;
-    if (SampleManager.IsMP3RadioChannelAvailable()) ring[count++] = 10;
-    ring[count++] = 9;
-    int position = 0;
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == station) position = i;
-    return ring[(position + direction + count) % count];
-}
-
 bool SimGameAskStationButton() {
     bool pressed = playerPad.ChangeStationJustDown();
     if (pressed) {
-        MusicManager.playingStation = StepStation(MusicManager.playingStation, ChangeMusicDirection == 1 ? 1 : -1);
+        MusicManager.playingStation = SimStepStation(MusicManager.playingStation, ChangeMusicDirection == 1 ? 1 : -1,
+                                                     SampleManager.IsMP3RadioChannelAvailable());
         ++stationChanges;
     }
     return pressed;

@@ -1,19 +1,16 @@
 // The substitute game's own declarations of the classes, records and routines that the
-// plug-in finds by name. They are declared so that the compiler gives them exactly the names
-// the real game library exports; their layouts are the substitute's own and are checked here.
+// plug-in finds by name. The records the plug-in reads or writes are the plug-in's own
+// (host/game_interface.h), so every program and module holds one definition of each; the classes
+// here are declared so that the compiler gives their routines exactly the names the real game
+// library exports, and the records the plug-in only passes on get the substitute's own layouts.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-#define SIM_GAME_API __attribute__((visibility("default")))
+#include "host/game_interface.h"
 
-struct CRect {
-    float left, bottom, right, top; // y grows downwards: bottom > top
-};
-struct CRGBA {
-    uint8_t r, g, b, a;
-};
+#define SIM_GAME_API __attribute__((visibility("default")))
 
 // Pixels of an image or raster: RGBA, 8 bits a channel, rows top to bottom.
 struct RwImage {
@@ -26,63 +23,36 @@ struct RwRaster {
     uint8_t* pixels;
     char source[512]; // the file its pixels came from, so tests can tell logos apart
 };
-struct RwTexture {
-    RwRaster* raster;
-    uint8_t unused[80 - sizeof(RwRaster*)];
-    uint32_t filterAddressing; // the word the plug-in sets; the renderer reads its filter
-};
-static_assert(offsetof(RwTexture, filterAddressing) == 80, "filter word at byte 80");
 
-struct RsGlobalType {
-    int32_t unused0[3];
-    int32_t width;
-    int32_t height;
-    int32_t unused1[4];
-};
-static_assert(offsetof(RsGlobalType, width) == 12 && offsetof(RsGlobalType, height) == 16, "screen size");
-
-class SIM_GAME_API CSprite2d {
-public:
-    RwTexture* m_pTexture;
-    void Draw(const CRect& rect, const CRGBA& colour);
-};
-
-class SIM_GAME_API CText {
-public:
+struct SIM_GAME_API CText {
     int32_t loaded;
     unsigned short* Get(const char* key);
 };
 
-class SIM_GAME_API CFont {
-public:
+struct SIM_GAME_API CFont {
     static void PrintString(float x, float y, unsigned short* text);
 };
 
-class SIM_GAME_API CHud {
-public:
+struct SIM_GAME_API CHud {
     static void Initialise();
 };
 
-class SIM_GAME_API cMusicManager {
-public:
+struct SIM_GAME_API cMusicManager {
     int32_t playingStation;
     void DisplayRadioStationName();
 };
 
-class SIM_GAME_API cSampleManager {
-public:
+struct SIM_GAME_API cSampleManager {
     int32_t mp3Available;
     bool IsMP3RadioChannelAvailable();
 };
 
-class SIM_GAME_API CPad {
-public:
+struct SIM_GAME_API CPad {
     int32_t stationButtonJustDown;
     bool ChangeStationJustDown();
 };
 
-class SIM_GAME_API CTimer {
-public:
+struct SIM_GAME_API CTimer {
     static uint32_t m_snTimeInMilliseconds;
 };
 

@@ -1,8 +1,11 @@
-// The game's image, raster and texture functions: real PNG files in, counted images out, and
+// The game's image, raster and texture functions: real PNG files in (read with bounded memory and
+// decoded by the one decoder of every build), counted images out, and
 // failures that can be injected at each step of making a texture.
 #include <stdlib.h>
 #include <string.h>
 #include <stdio.h>
+
+#include <string>
 
 #include "game/png_decode.h"
 #include "game/sim_game.h"
@@ -54,14 +57,16 @@ RwImage* RtPNGImageRead(const char* path) {
     }
     if (readPathCount < kMaxPaths) snprintf(readPaths[readPathCount++], sizeof(readPaths[0]), "%s", path);
     snprintf(lastImagePath, sizeof(lastImagePath), "%s", path);
-    int width = 0, height = 0;
-    uint8_t* pixels = nullptr;
-    if (!DecodePngFile(path, &width, &height, &pixels)) return nullptr;
+    // The one decoder every tool uses, so the reports say what fills a slot here.
+    std::string bytes, reason;
+    PngPicture picture;
+    if (!ReadLogoFile(path, &bytes, &reason) || !DecodePng(bytes.data(), bytes.size(), &picture, &reason)) return nullptr;
     RwImage* image = (RwImage*)calloc(1, sizeof(RwImage));
-    image->width = width;
-    image->height = height;
+    image->width = (int32_t)picture.width;
+    image->height = (int32_t)picture.height;
     image->depth = 32;
-    image->pixels = pixels;
+    image->pixels = (uint8_t*)malloc(picture.rgba.size());
+    memcpy(image->pixels, picture.rgba.data(), picture.rgba.size());
     snprintf(image->path, sizeof(image->path), "%s", path);
     if (aliveCount < kMaxAlive) alive[aliveCount++] = image;
     ++stats.imagesMade;

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "game/sim_game.h"
+#include "host/loader_interface.h"
 #include "hook_slot.h"
 
 extern "C" void* GetInterface(const char* name);           // the substitute loader's entry
@@ -44,27 +45,28 @@ const Symbol loaderSymbols[] = {
     {"GetInterface", (void*)GetInterface},
 };
 
+// The game's names as the plug-in spells them (host/game_interface.h).
 const Symbol gameSymbols[] = {
-    {"_ZN13cMusicManager23DisplayRadioStationNameEv", MemberAddress(&cMusicManager::DisplayRadioStationName)},
-    {"_ZN5CFont11PrintStringEffPt", (void*)&CFont::PrintString},
-    {"_ZN4CHud10InitialiseEv", (void*)&CHud::Initialise},
-    {"_ZN9CSprite2d4DrawERK5CRectRK5CRGBA", MemberAddress(&CSprite2d::Draw)},
-    {"_ZN5CText3GetEPKc", MemberAddress(&CText::Get)},
-    {"_Z14RtPNGImageReadPKc", (void*)&RtPNGImageRead},
-    {"_Z23RwImageFindRasterFormatP7RwImageiPiS1_S1_S1_", (void*)&RwImageFindRasterFormat},
-    {"_Z14RwImageDestroyP7RwImage", (void*)&RwImageDestroy},
-    {"_Z14RwRasterCreateiiii", (void*)&RwRasterCreate},
-    {"_Z20RwRasterSetFromImageP8RwRasterP7RwImage", (void*)&RwRasterSetFromImage},
-    {"_Z15RwTextureCreateP8RwRaster", (void*)&RwTextureCreate},
-    {"TheText", (void*)&TheText},
-    {"MusicManager", (void*)&MusicManager},
-    {"RsGlobal", (void*)&RsGlobal},
-    {"_ZN6CTimer22m_snTimeInMillisecondsE", (void*)&CTimer::m_snTimeInMilliseconds},
-    {"_ZN14cSampleManager26IsMP3RadioChannelAvailableEv", MemberAddress(&cSampleManager::IsMP3RadioChannelAvailable)},
-    {"SampleManager", (void*)&SampleManager},
-    {"_Z14AND_TouchEventiiii", (void*)&AND_TouchEvent},
-    {"_ZN4CPad21ChangeStationJustDownEv", MemberAddress(&CPad::ChangeStationJustDown)},
-    {"ChangeMusicDirection", (void*)&ChangeMusicDirection},
+    {SYM_DISPLAY_RADIO_STATION_NAME, MemberAddress(&cMusicManager::DisplayRadioStationName)},
+    {SYM_PRINT_STRING, (void*)&CFont::PrintString},
+    {SYM_HUD_INITIALISE, (void*)&CHud::Initialise},
+    {SYM_SPRITE_DRAW, MemberAddress(&CSprite2d::Draw)},
+    {SYM_TEXT_GET, MemberAddress(&CText::Get)},
+    {SYM_PNG_IMAGE_READ, (void*)&RtPNGImageRead},
+    {SYM_IMAGE_FIND_RASTER_FORMAT, (void*)&RwImageFindRasterFormat},
+    {SYM_IMAGE_DESTROY, (void*)&RwImageDestroy},
+    {SYM_RASTER_CREATE, (void*)&RwRasterCreate},
+    {SYM_RASTER_SET_FROM_IMAGE, (void*)&RwRasterSetFromImage},
+    {SYM_TEXTURE_CREATE, (void*)&RwTextureCreate},
+    {SYM_THE_TEXT, (void*)&TheText},
+    {SYM_MUSIC_MANAGER, (void*)&MusicManager},
+    {SYM_RS_GLOBAL, (void*)&RsGlobal},
+    {SYM_TIME_IN_MILLISECONDS, (void*)&CTimer::m_snTimeInMilliseconds},
+    {SYM_IS_MP3_AVAILABLE, MemberAddress(&cSampleManager::IsMP3RadioChannelAvailable)},
+    {SYM_SAMPLE_MANAGER, (void*)&SampleManager},
+    {SYM_TOUCH_EVENT, (void*)&AND_TouchEvent},
+    {SYM_CHANGE_STATION_JUST_DOWN, MemberAddress(&CPad::ChangeStationJustDown)},
+    {SYM_CHANGE_MUSIC_DIRECTION, (void*)&ChangeMusicDirection},
     {SIM_HOOK_SLOT_LOOKUP, (void*)SimGameHookSlot},
 };
 
@@ -76,8 +78,8 @@ const Symbol pluginSymbols[] = {
 
 #define LIBRARY(fileName, symbols) {fileName, symbols, (int)(sizeof(symbols) / sizeof(symbols[0]))}
 const Library libraries[] = {
-    LIBRARY("libAML.so", loaderSymbols),
-    LIBRARY("libR1.so", gameSymbols),
+    LIBRARY(LOADER_LIBRARY_NAME, loaderSymbols),
+    LIBRARY(GAME_LIBRARY_NAME, gameSymbols),
     LIBRARY("libQX_Dialglyphs32.so", pluginSymbols),
 };
 const int kLibraryCount = (int)(sizeof(libraries) / sizeof(libraries[0]));

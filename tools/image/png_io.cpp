@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include "game/png_decode.h"
+
 bool WritePngFile(const std::string& path, const Image& image, bool withAlpha, std::string* error) {
     png_image info;
     memset(&info, 0, sizeof(info));
@@ -26,32 +28,14 @@ bool WritePngFile(const std::string& path, const Image& image, bool withAlpha, s
 }
 
 bool ReadPngFile(const std::string& path, Image* image, std::string* error) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = path + ": cannot read: " + strerror(errno);
+    std::string bytes, reason;
+    PngPicture picture;
+    if (!ReadLogoFile(path.c_str(), &bytes, &reason) || !DecodePng(bytes.data(), bytes.size(), &picture, &reason)) {
+        *error = path + ": " + reason;
         return false;
     }
-    unsigned char signature[8] = {};
-    size_t got = fread(signature, 1, sizeof(signature), file);
-    fclose(file);
-    if (got != sizeof(signature) || png_sig_cmp(signature, 0, sizeof(signature)) != 0) {
-        *error = path + ": not a PNG image";
-        return false;
-    }
-    png_image info;
-    memset(&info, 0, sizeof(info));
-    info.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&info, path.c_str())) {
-        *error = path + ": broken PNG image: " + info.message;
-        return false;
-    }
-    info.format = PNG_FORMAT_RGBA;
-    Image read((int)info.width, (int)info.height);
-    if (!png_image_finish_read(&info, nullptr, read.rgba.data(), 0, nullptr)) {
-        *error = path + ": broken PNG image: " + info.message;
-        png_image_free(&info);
-        return false;
-    }
+    Image read((int)picture.width, (int)picture.height);
+    read.rgba = std::move(picture.rgba);
     *image = std::move(read);
     return true;
 }

@@ -1,4 +1,4 @@
-// PNG files through libpng.
+// PNG files: written through libpng, read through the one decoder (sim/game/png_decode.h).
 #pragma once
 
 #include <string>
@@ -9,5 +9,6 @@
 // a message naming the file in error.
 bool WritePngFile(const std::string& path, const Image& image, bool withAlpha, std::string* error);
 
-// Reads any PNG into 8-bit RGBA. On failure returns false with a message naming the file.
+// Reads a PNG of at most kLogoFileByteLimit bytes into 8-bit RGBA, samples as stored. On failure
+// returns false with a message naming the file.
 bool ReadPngFile(const std::string& path, Image* image, std::string* error);

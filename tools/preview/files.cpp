@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "game/png_decode.h"
+
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) {
@@ -53,8 +55,7 @@ void RemoveTree(const std::string& path) {
     }
 }
 
-bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std::vector<std::string>* unreadable,
-                     std::string* error) {
+bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std::string* error) {
     DIR* dir = opendir(path.c_str());
     if (!dir) {
         *error = path + ": cannot read: " + strerror(errno);
@@ -62,17 +63,15 @@ bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std:
     }
     files->clear();
     while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name, full = path + "/" + name;
-        struct stat info;
-        if (name == "." || name == ".." || stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
         PackFile file;
         file.name = name;
-        std::string why;
-        if (ReadWholeFile(full, &file.bytes, &why)) files->push_back(file);
-        else unreadable->push_back(why);
+        bool missing = false;
+        if (!ReadLogoFile((path + "/" + name).c_str(), &file.bytes, &file.refused, &missing) && missing) continue;
+        files->push_back(file);
     }
     closedir(dir);
     std::sort(files->begin(), files->end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
-    std::sort(unreadable->begin(), unreadable->end());
     return true;
 }

@@ -11,8 +11,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 // Creates the directory and its parents as needed; false with errno set on failure.
 bool MakeDirectories(const std::string& path);
 void RemoveTree(const std::string& path);
-// Reads every regular file of a directory (not its subdirectories), sorted by name. A file that
-// cannot be read is left out, with a message naming it in unreadable; only a directory that
-// cannot be read fails.
-bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std::vector<std::string>* unreadable,
-                     std::string* error);
+// Reads every entry of a directory (not its subdirectories' entries), sorted by name, each as a
+// logo file is read (ReadLogoFile: bounded memory, regular files only). An entry that cannot be
+// read is kept without bytes, with the reason in its refused; only a directory that cannot be
+// read fails.
+bool ReadFolderFiles(const std::string& path, std::vector<PackFile>* files, std::string* error);

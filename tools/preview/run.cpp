@@ -151,13 +151,11 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     // that a missing, misnamed or broken logo leaves its slot empty as on the phone.
     std::string logosDir = options.logosDir.empty() ? defaultLogos : options.logosDir;
     std::vector<PackFile> pack;
-    std::vector<std::string> unreadable;
-    if (!ReadFolderFiles(logosDir, &pack, &unreadable, &error)) return fail(error);
+    if (!ReadFolderFiles(logosDir, &pack, &error)) return fail(error);
     if (options.logosDir.empty())
         for (const StationRow& station : StationTable)
             if (std::none_of(pack.begin(), pack.end(), [&](const PackFile& f) { return f.name == std::string(station.stem) + ".png"; }))
                 return fail(logosDir + "/" + station.stem + ".png: missing (build the placeholder logos: cmake --build build --target dialglyphs-logos)");
-    for (const std::string& why : unreadable) report.push_back({ReportKind::kWarning, "", 0, why + "; left out of the pack"});
     std::vector<ReportLine> logoReport = LogoPackReport(options.logosDir.empty() ? logosDir : options.logosDir, pack, settings.folder);
     report.insert(report.end(), logoReport.begin(), logoReport.end());
 
@@ -173,7 +171,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     std::string logoDir = box.game + "/texdb/" + settings.folder;
     if (!MakeDirectories(logoDir)) return fail(logoDir + ": cannot create: " + strerror(errno));
     for (const PackFile& file : pack)
-        if (!WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error)) return fail(error);
+        if (file.refused.empty() && !WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error)) return fail(error);
 
     OutputSet outputs;
     if (!outputs.Begin(Absolute(options.outDir, cwd), options.outDir, &error)) return fail(error);

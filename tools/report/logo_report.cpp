@@ -1,78 +1,14 @@
-// The logo-pack report: what each file of a pack is, told from its header and chunks (checksums
-// included, nothing decoded), and what the plug-in will make of the pack: for each station the
-// file it reads from texdb/<Folder>/, or why its slot stays empty.
+// The logo-pack report: what each file of a pack is, a PNG judged by decoding it with the decoder
+// of the substitute game's image reader, and what the plug-in will make of the pack: for each
+// station the file it reads from texdb/<Folder>/, or why its slot stays empty.
 #include <stdio.h>
 #include <string.h>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "report/report.h"
 
 namespace {
-
-uint32_t BigEndian32(const unsigned char* p) {
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-// The CRC-32 of PNG chunks (polynomial 0xEDB88320), a bit at a time: logos are small.
-uint32_t Crc32(const unsigned char* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-LogoFacts InspectPng(const unsigned char* p, size_t size) {
-    LogoFacts facts;
-    facts.format = LogoFormat::kBrokenPng;
-    size_t at = 8;
-    bool header = false, data = false;
-    while (true) {
-        if (size - at < 12) {
-            facts.problem = "cut short";
-            return facts;
-        }
-        uint32_t length = BigEndian32(p + at);
-        std::string type((const char*)p + at + 4, 4);
-        if (length > size - at - 12) {
-            facts.problem = "cut short in its " + type + " chunk";
-            return facts;
-        }
-        if (Crc32(p + at + 4, 4 + (size_t)length) != BigEndian32(p + at + 8 + length)) {
-            facts.problem = "bad checksum in its " + type + " chunk";
-            return facts;
-        }
-        const unsigned char* body = p + at + 8;
-        if (!header) {
-            if (type != "IHDR" || length != 13) {
-                facts.problem = "no IHDR chunk first";
-                return facts;
-            }
-            header = true;
-            facts.width = BigEndian32(body);
-            facts.height = BigEndian32(body + 4);
-            unsigned colourType = body[9];
-            facts.alpha = colourType == 4 || colourType == 6;
-            if (facts.width == 0 || facts.height == 0) {
-                facts.problem = "a size of 0";
-                return facts;
-            }
-        } else if (type == "tRNS") {
-            facts.alpha = true;
-        } else if (type == "IDAT") {
-            data = true;
-        } else if (type == "IEND") {
-            if (!data) {
-                facts.problem = "no image data";
-                return facts;
-            }
-            facts.format = LogoFormat::kPng;
-            return facts;
-        }
-        at += 12 + (size_t)length;
-    }
-}
 
 // A JPEG's size is in its first start-of-frame segment (C0-CF but C4, C8 and CC).
 void JpegSize(const unsigned char* p, size_t size, LogoFacts* facts) {
@@ -111,8 +47,21 @@ LogoFacts InspectLogo(const std::string& bytes) {
     const unsigned char* p = (const unsigned char*)bytes.data();
     size_t size = bytes.size();
     LogoFacts facts;
-    if (size >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return InspectPng(p, size);
-    if (size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+    if (LooksLikePng(p, size)) {
+        PngPicture picture;
+        if (!DecodePng(p, size, &picture, &facts.problem)) {
+            facts.format = LogoFormat::kBrokenPng;
+            facts.damagedSignature = size < 8 || memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0;
+            return facts;
+        }
+        facts.format = LogoFormat::kPng;
+        facts.width = picture.width;
+        facts.height = picture.height;
+        facts.alpha = picture.alpha;
+        facts.gamma = picture.gamma;
+        for (const std::string& chunk : picture.colourChunks) facts.iccProfile |= chunk == "iCCP";
+        facts.warnings = picture.warnings;
+    } else if (size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         facts.format = LogoFormat::kJpeg;
         JpegSize(p, size, &facts);
     } else if (size >= 10 && (memcmp(p, "GIF87a", 6) == 0 || memcmp(p, "GIF89a", 6) == 0)) {
@@ -154,7 +103,16 @@ std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::v
             say(ReportKind::kEmpty, wanted, "missing: the plug-in reads " + where + ", so " + slot + " stays empty");
             continue;
         }
+        if (!file->refused.empty()) {
+            say(ReportKind::kEmpty, wanted, file->refused + ": it is not read, so " + slot + " stays empty");
+            continue;
+        }
         LogoFacts facts = InspectLogo(file->bytes);
+        if (facts.format == LogoFormat::kBrokenPng && facts.damagedSignature) {
+            say(ReportKind::kEmpty, wanted, facts.problem + ": the game cannot read it, so " + slot +
+                                                " stays empty; copy the file again in binary mode");
+            continue;
+        }
         if (facts.format == LogoFormat::kBrokenPng) {
             say(ReportKind::kEmpty, wanted, "a broken PNG (" + facts.problem + "): the game cannot read it, so " + slot + " stays empty");
             continue;
@@ -171,6 +129,20 @@ std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::v
             say(ReportKind::kWarning, wanted, SizeText(facts) + " is not square: every logo is drawn square, so it is stretched");
         if (!facts.alpha)
             say(ReportKind::kWarning, wanted, "no alpha channel: its background covers the game's picture; save it with transparency");
+        for (const std::string& warning : facts.warnings)
+            say(ReportKind::kWarning, wanted, warning + ": the game's reader passes over it and shows the picture; save the file again");
+        // Samples are drawn as stored. An sRGB chunk, or a gAMA of sRGB's 1/2.2, says just that; another
+        // gamma or a colour profile makes readers that apply them show the logo otherwise.
+        if (facts.gamma && (facts.gamma < 43000 || facts.gamma > 48000)) {
+            char value[16];
+            snprintf(value, sizeof(value), "%.2f", facts.gamma / 100000.0);
+            say(ReportKind::kWarning, wanted, std::string("its gAMA chunk (") + value +
+                                                  ") is not applied: the strip draws the samples as stored, so the logo can look lighter or darker "
+                                                  "than in a viewer that applies it; save it without gamma (as sRGB)");
+        }
+        if (facts.iccProfile)
+            say(ReportKind::kWarning, wanted, "its iCCP colour profile is not applied: the strip draws the samples as stored, so the colours "
+                                              "can differ from a viewer that applies it; save it as sRGB without a profile");
         if (facts.width > 1024 || facts.height > 1024) {
             uint64_t megabytes = ((uint64_t)facts.width * facts.height * 4 + (1 << 19)) >> 20;
             say(ReportKind::kWarning, wanted, SizeText(facts) + " is larger than 1024 px: as a texture it takes about " +

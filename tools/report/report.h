@@ -3,12 +3,13 @@
 // warnings for settings that draw nothing on the chosen screen and for logos that fail or cost
 // something on the phone.
 //
-// Inputs are bytes only and outputs are plain values: no file system, no processes, no image
-// library, so the same code serves the preview and the browser studio. The settings report runs
+// Inputs are bytes only and outputs are plain values: no file system and no processes, so the same
+// code serves the preview and the browser studio; logos are judged by the one PNG decoder. The settings report runs
 // the plug-in's own line reader (settings/settings.cpp, linked with the plug-in's flags) piece by
 // piece, exactly as the plug-in reads the file, and leaves the plug-in's settings as it found
 // them. It also takes the stations' file stems from the plug-in's own table
-// (display/station_table.cpp). A build that holds the whole plug-in links those two sources once,
+// (display/station_table.cpp), and where the strip's logos stand from the plug-in's own layout
+// (display/strip_layout.cpp). A build that holds the whole plug-in links those sources once,
 // with the plug-in; tools/report/CMakeLists.txt shows the list for a build that does not.
 #pragma once
 
@@ -66,25 +67,34 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
 
 // ---- The logo pack.
 
-// One file of a logo pack: its name inside the pack's folder ("head.png") and its bytes.
+// One file of a logo pack: its name inside the pack's folder ("head.png") and its bytes. A file
+// that its reader refused to read (not a regular file, far too large: see ReadLogoFile) has no
+// bytes and says why in refused; it is not put where the plug-in looks.
 struct PackFile {
     std::string name;
     std::string bytes;
+    std::string refused;
 };
 
-// What a logo file's bytes are, from their header and chunks alone (nothing is decoded).
+// What a logo file's bytes are. A PNG's verdict is the one decoder's (sim/game/png_decode.h),
+// the decoder of the substitute game's image reader: kPng means its slot fills.
 enum class LogoFormat { kPng, kBrokenPng, kJpeg, kGif, kOther };
 struct LogoFacts {
     LogoFormat format = LogoFormat::kOther;
-    uint32_t width = 0, height = 0; // PNG, JPEG and GIF headers give these
+    uint32_t width = 0, height = 0; // a decoded PNG's, or from a JPEG's or GIF's header
     bool alpha = false;             // a PNG with an alpha channel or a transparency chunk
-    std::string problem;            // for kBrokenPng: what is wrong ("cut short", "bad checksum in IDAT")
+    std::string problem;            // for kBrokenPng: what is wrong ("bad checksum in its IDAT chunk")
+    bool damagedSignature = false;  // kBrokenPng: a text-mode copy changed its first bytes
+    int32_t gamma = 0;              // a PNG's gAMA value x 100000, 0 without one
+    bool iccProfile = false;        // a PNG with an iCCP chunk
+    std::vector<std::string> warnings; // what the decoder put up with (a dropped ancillary chunk)
 };
 LogoFacts InspectLogo(const std::string& bytes);
 
 // Reports on a pack as the plug-in will meet it in texdb/<folder>/: for each of the eleven
 // stations the file it reads, or why its slot stays empty; warnings for logos that are not
 // square, have no alpha channel, are larger than 1024 pixels, are a JPEG or GIF named .png,
+// carry a gamma or colour profile that the strip does not apply,
 // and for files whose names differ from the plug-in's only in case. packName prefixes the
 // files' names in the report's lines ("mypack" gives "mypack/head.png"); it may be empty.
 std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::vector<PackFile>& files,

@@ -114,14 +114,14 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
         SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.width, frame.height, &read);
     layout = PreviewSettingsFrom(read);
     std::vector<PackFile> pack;
-    std::vector<std::string> unreadable;
-    ReadFolderFiles(kLogoPack, &pack, &unreadable, &error);
+    ReadFolderFiles(kLogoPack, &pack, &error);
     std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
     report.insert(report.end(), logoReport.begin(), logoReport.end());
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
-        for (const PackFile& file : pack) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
+        for (const PackFile& file : pack)
+            if (file.refused.empty()) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }

@@ -1,0 +1,22 @@
+# The sources that the studio's WebAssembly module links with the plug-in: the substitute loader
+# and game with the one PNG decoder, the renderer, the preview's story and settings layout and the
+# report; beneath them the web platform (sim/web), which only the emscripten build compiles.
+get_filename_component(_studio_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
+  sim/loader/sim_loader.cpp
+  sim/game/game.cpp
+  sim/game/images.cpp
+  sim/game/png_decode.cpp
+  sim/render/renderer.cpp
+  sim/render/text.cpp
+  sim/render/image.cpp
+  tools/preview/files.cpp
+  tools/preview/timeline.cpp
+  tools/preview/preview_settings.cpp
+  tools/preview/story.cpp
+  tools/report/report_text.cpp
+  tools/report/setting_text.cpp
+  tools/report/settings_report.cpp
+  tools/report/logo_report.cpp
+  tools/report/strip_report.cpp)
+list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
