@@ -5,9 +5,13 @@
 //                             that start the installed plug-in are skipped
 //   DIALGLYPHS_RUN_PLUGIN     the library those cases install instead of the package's own, for a
 //                             package whose library cannot run here (an NDK build)
+// A personal package (scripts/package --settings FILE --logos DIR) also sets
+//   DIALGLYPHS_PACKAGE_SETTINGS  the modder's settings file, which the package holds byte for byte
+//   DIALGLYPHS_PACKAGE_FOLDER    its Folder as the plug-in reads it, where the logos are
+//   DIALGLYPHS_PACKAGE_LOGOS     the stems of the stations the pack has a logo for
 //
-// The package's settings file is checked against the plug-in's default text, linked here from
-// its source; the station stems come from the plug-in's station table. This process never loads
+// The package's settings file is checked against the plug-in's default text (or the modder's
+// file), linked here from its source; the station stems come from the plug-in's station table. This process never loads
 // the plug-in: the installed one is started in a child process.
 #include <dirent.h>
 #include <stdio.h>
@@ -40,6 +44,22 @@ std::string Env(const char* name) {
 }
 
 std::string PackageDir() { return Env("DIALGLYPHS_PACKAGE"); }
+
+// The logos' folder, "texdb/radio" unless the package's settings choose another.
+std::string LogoFolder() {
+    std::string folder = Env("DIALGLYPHS_PACKAGE_FOLDER");
+    return "texdb/" + (folder.empty() ? std::string("radio") : folder);
+}
+
+// Whether the package has a logo for the row: every row, unless a personal pack leaves some out.
+bool HasLogo(int row) {
+    const char* listed = getenv("DIALGLYPHS_PACKAGE_LOGOS");
+    if (!listed) return true;
+    std::istringstream stems(listed);
+    for (std::string stem; stems >> stem;)
+        if (stem == StationTable[row].stem) return true;
+    return false;
+}
 
 bool IsDirectory(const std::string& path) {
     struct stat info;
@@ -148,7 +168,8 @@ TEST_F(Package, HoldsTheInstallTextAndOneFolderForEachOfTheLoadersFolders) {
 TEST_F(Package, SettingsFileIsThePluginsDefaultTextByteForByte) {
     std::string path = dir_ + "/configs/" SETTINGS_FILE_NAME;
     ASSERT_TRUE(IsFile(path)) << path;
-    EXPECT_EQ(ReadFile(path), std::string(DefaultSettingsText, kDefaultSettingsTextSize));
+    std::string own = Env("DIALGLYPHS_PACKAGE_SETTINGS");
+    EXPECT_EQ(ReadFile(path), own.empty() ? std::string(DefaultSettingsText, kDefaultSettingsTextSize) : ReadFile(own));
     std::set<std::string> files;
     ListFiles(dir_ + "/configs", "", &files);
     EXPECT_EQ(files, std::set<std::string>{SETTINGS_FILE_NAME});
@@ -197,10 +218,12 @@ PngFacts ReadPngFacts(const std::string& bytes) {
 TEST_F(Package, LogoFolderHoldsTheElevenStationsAsSquarePngsThatCanBeTransparent) {
     std::set<std::string> files, expected;
     ListFiles(dir_ + "/files", "", &files);
-    for (const StationRow& row : StationTable) expected.insert(std::string("texdb/radio/") + row.stem + ".png");
+    for (int row = 0; row < kStationCount; ++row)
+        if (HasLogo(row)) expected.insert(LogoFolder() + "/" + StationTable[row].stem + ".png");
     EXPECT_EQ(files, expected);
-    for (const StationRow& row : StationTable) {
-        std::string path = dir_ + "/files/texdb/radio/" + row.stem + ".png";
+    for (int row = 0; row < kStationCount; ++row) {
+        if (!HasLogo(row)) continue;
+        std::string path = dir_ + "/files/" + LogoFolder() + "/" + StationTable[row].stem + ".png";
         PngFacts facts = ReadPngFacts(ReadFile(path));
         EXPECT_TRUE(facts.png) << path;
         EXPECT_EQ(facts.width, facts.height) << path;
@@ -212,7 +235,20 @@ TEST_F(Package, LogoFolderHoldsTheElevenStationsAsSquarePngsThatCanBeTransparent
 TEST_F(Package, InstallTextNamesEveryFileOfThePackageAndNothingElse) {
     std::string text = ReadFile(dir_ + "/INSTALL.txt");
     ASSERT_FALSE(text.empty());
-    std::set<std::string> named = PathsNamedIn(text);
+    // INSTALL.txt is the same in every package: it names the bundled folder and every logo. A
+    // personal package's logos are those of its own folder, some perhaps left out.
+    std::set<std::string> named;
+    for (std::string path : PathsNamedIn(text)) {
+        const std::string bundled = "files/texdb/radio/";
+        if (path.compare(0, bundled.size(), bundled) == 0) {
+            path = "files/" + LogoFolder() + "/" + path.substr(bundled.size());
+            bool leftOut = false;
+            for (int row = 0; row < kStationCount; ++row)
+                leftOut |= path.substr(path.rfind('/') + 1) == StationTable[row].stem + std::string(".png") && !HasLogo(row);
+            if (leftOut) continue;
+        }
+        named.insert(path);
+    }
     std::set<std::string> files;
     ListFiles(dir_, "", &files);
     files.erase("INSTALL.txt");
@@ -324,17 +360,18 @@ protected:
     }
     // Each logo line names the file in `folder` (a prefix of the path) and a texture, or a null
     // pointer for the rows `found` rejects.
-    void ExpectLogoLines(const std::string& folder, bool (*found)(int row)) {
+    // A missing logo's line names the last place tried, missingFolder (by default folder).
+    void ExpectLogoLines(const std::string& folder, bool (*found)(int row), std::string missingFolder = "") {
         ASSERT_EQ(logoLines_.size(), (size_t)kStationCount);
+        if (missingFolder.empty()) missingFolder = folder;
         for (int row = 0; row < kStationCount; ++row) {
-            std::string path = folder + StationTable[row].stem + ".png: ";
+            std::string path = (found(row) ? folder : missingFolder) + StationTable[row].stem + ".png: ";
             const std::string& line = logoLines_[row];
             ASSERT_EQ(line.compare(0, path.size(), path), 0) << line;
             EXPECT_EQ(IsNullPointerText(line.substr(path.size())), !found(row))
                 << line << (found(row) ? ": no texture" : ": a logo missing in both places has a null pointer");
         }
     }
-    static bool Every(int) { return true; }
     GameRun run_;
     std::vector<std::string> logoLines_;
 };
@@ -346,12 +383,16 @@ TEST_F(Installed, LogosLoadFromTheLoadersFilesFolderAndShow) {
     std::string settings = ReadFile(phone.Settings());
     EXPECT_EQ(LineStarting(run_.output, "mod ").compare(0, 18, "net.qx.dialglyphs "), 0) << run_.output;
     EXPECT_EQ(LineStarting(run_.output, "hooks "), "5") << run_.output;
-    ExpectLogoLines(phone.files + "/texdb/radio/", Every);
-    // The strip of the first station: the centre logo and two neighbours on each side.
+    ExpectLogoLines(phone.files + "/" + LogoFolder() + "/", HasLogo);
+    // The strip of the first station: the centre logo and two neighbours on each side (a
+    // personal package's settings and pack may draw others).
     std::istringstream drawn(LineStarting(run_.output, "drawn "));
     std::vector<std::string> sources;
     for (std::string source; drawn >> source;) sources.push_back(source);
-    ASSERT_EQ(sources.size(), 5u) << run_.output;
+    if (Env("DIALGLYPHS_PACKAGE_SETTINGS").empty() && getenv("DIALGLYPHS_PACKAGE_LOGOS") == nullptr)
+        ASSERT_EQ(sources.size(), 5u) << run_.output;
+    else if (HasLogo(0))
+        ASSERT_GE(sources.size(), 1u) << run_.output;
     for (const std::string& source : sources) EXPECT_EQ(source.compare(0, phone.files.size(), phone.files), 0) << source;
     EXPECT_EQ(ReadFile(phone.Settings()), settings) << "the plug-in leaves a player's settings file alone";
 }
@@ -361,7 +402,7 @@ TEST_F(Installed, WithoutTheSettingsFileThePluginWritesTheSameOne) {
     Install(phone, false);
     GameRun run = StartGame(phone);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadFile(phone.Settings()), ReadFile(dir_ + "/configs/" SETTINGS_FILE_NAME));
+    EXPECT_EQ(ReadFile(phone.Settings()), std::string(DefaultSettingsText, kDefaultSettingsTextSize));
     EXPECT_FALSE(IsFile(phone.Log())) << "no debug log by default";
     EXPECT_EQ(LineStarting(run.output, "hooks "), "5") << run.output;
 }
@@ -371,18 +412,19 @@ TEST_F(Installed, LogosInTheGamesOwnFolderComeFirst) {
     Install(phone);
     CopyTree(dir_ + "/files/texdb", phone.game + "/texdb");
     StartWithDebugLog(phone, "Debug=1\n");
-    ExpectLogoLines("texdb/radio/", Every);
+    // A logo a personal pack left out is missing in both places.
+    ExpectLogoLines(LogoFolder() + "/", HasLogo, phone.files + "/" + LogoFolder() + "/");
 }
 
 TEST_F(Installed, ASecondLogoPackIsChosenWithFolder) {
     Phone phone;
     Install(phone);
     // A pack of its own beside the bundled one: here one logo, the others stay missing.
-    CopyTree(dir_ + "/files/texdb/radio", phone.files + "/texdb/mypack");
+    CopyTree(dir_ + "/files/" + LogoFolder(), phone.files + "/texdb/mypack");
     for (int row = 1; row < kStationCount; ++row)
         unlink((phone.files + "/texdb/mypack/" + StationTable[row].stem + ".png").c_str());
     StartWithDebugLog(phone, "Folder=mypack\nDebug=1\n");
-    ExpectLogoLines(phone.files + "/texdb/mypack/", [](int row) { return row == 0; });
+    ExpectLogoLines(phone.files + "/texdb/mypack/", [](int row) { return row == 0 && HasLogo(0); });
 }
 
 } // namespace

@@ -37,3 +37,19 @@ export async function openStudio(siteDir, {width = 1600, height = 1000} = {}) {
   };
   return {context, origin, close};
 }
+
+// A page of the studio that records every console error, uncaught exception and request outside
+// its origin (page.problems), loaded and ready.
+export async function openCheckedPage(studio, url) {
+  const page = await studio.context.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
+  page.on('pageerror', (e) => page.problems.push('uncaught: ' + e.message));
+  page.on('request', (r) => {
+    if (!r.url().startsWith(studio.origin + '/') && !r.url().startsWith('data:') && !r.url().startsWith('blob:'))
+      page.problems.push('request outside the origin: ' + r.url());
+  });
+  await page.goto(url);
+  await page.evaluate(() => window.studio.ready);
+  return page;
+}

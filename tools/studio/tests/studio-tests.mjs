@@ -6,7 +6,7 @@ import {execFileSync} from 'node:child_process';
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
-import {openStudio} from './browser.mjs';
+import {openCheckedPage, openStudio} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, previewArg, ...rest] = process.argv.slice(2);
@@ -33,17 +33,7 @@ function check(condition, message) {
 
 // A page that records every console error, uncaught exception and request outside its origin.
 async function openPage(address) {
-  const page = await studio.context.newPage();
-  page.problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
-  page.on('pageerror', (e) => page.problems.push('uncaught: ' + e.message));
-  page.on('request', (r) => {
-    if (!r.url().startsWith(studio.origin + '/') && !r.url().startsWith('data:') && !r.url().startsWith('blob:'))
-      page.problems.push('request outside the origin: ' + r.url());
-  });
-  await page.goto(base + address);
-  await page.evaluate(() => window.studio.ready);
-  return page;
+  return openCheckedPage(studio, base + address);
 }
 
 function noProblems(page) {

@@ -1,0 +1,157 @@
+// The pack as a whole: pictures matched to stations, decoded, fitted and encoded, and what
+// became of each picture and each station, in words a modder acts on.
+#include <stdio.h>
+#include <string.h>
+
+#include "display/station_table.h"
+#include "pack/pack.h"
+#include "game/sim_game.h"
+#include "render/text.h"
+#include "report/report.h"
+
+namespace {
+
+// A station's name as the game shows it ("HEAD RADIO"): the substitute game stands for the
+// game's side, whose texts the stations' names are.
+std::string StationName(int row) { return GameTextToAscii(SimGameStationText(row)); }
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return text;
+}
+
+// The name without its folders and its last extension.
+std::string Stem(const std::string& name) {
+    size_t slash = name.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    size_t dot = base.rfind('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+// Names and reasons may carry any bytes (a file's name, a chunk type read from a hostile file):
+// control bytes are shown as \xNN, so that a line of the report stays one whole line.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            shown += (char)c;
+        } else {
+            char escaped[5];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+std::string StationWords(int row) {
+    return StationName(row) + " (" + StationTable[row].stem + ".png)";
+}
+
+std::string StemList() {
+    std::string list;
+    for (int row = 0; row < kStationCount; ++row) list += std::string(row ? ", " : "") + StationTable[row].stem;
+    return list;
+}
+
+} // namespace
+
+int MatchStation(const std::string& pictureName) {
+    std::string stem = Lower(Stem(pictureName));
+    for (int row = 0; row < kStationCount; ++row)
+        if (stem == StationTable[row].stem || stem == Lower(StationName(row))) return row;
+    return -1;
+}
+
+PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pictureAt,
+                    const std::vector<std::string>& placeholders, const PackOptions& options) {
+    PackResult result;
+    const std::string size = std::to_string(options.size) + "x" + std::to_string(options.size);
+    auto say = [&](const std::string& file, const char* kind, const std::string& message) {
+        result.report.push_back({Printable(file), kind, Printable(message)});
+    };
+    std::string made[kStationCount];
+    bool taken[kStationCount] = {};
+
+    for (size_t i = 0; i < count; ++i) {
+        const PackPicture picture = pictureAt(i);
+        int row = MatchStation(picture.name);
+        if (row < 0) {
+            say(picture.name, "unmatched",
+                "no station has the stem or name '" + Stem(picture.name) +
+                    "': name the picture after a station's stem (" + StemList() + ") or its name (Head Radio.jpg)");
+            continue;
+        }
+        if (taken[row]) {
+            say(picture.name, "ignored", "a second picture for " + StationWords(row) + ": the first one is used");
+            continue;
+        }
+        Image decoded;
+        std::string error = picture.error;
+        bool read = error.empty() && (picture.decoded ? (decoded = picture.pixels, true)
+                                                      : DecodePicture(picture.bytes, options.size, options.fit, &decoded, &error));
+        if (read && picture.decoded && (uint64_t)decoded.width * (uint64_t)decoded.height > (uint64_t)kPackMaxPixels) {
+            read = false;
+            error = std::to_string(decoded.width) + "x" + std::to_string(decoded.height) +
+                    " is more than 4096x4096 pixels' worth, which is all the pack maker takes; scale it down first";
+        }
+        if (read && (decoded.width <= 0 || decoded.height <= 0)) {
+            read = false;
+            error = "a picture of no pixels";
+        }
+        std::string png;
+        if (read) read = EncodePng(FitPicture(decoded, options.size, options.fit), &png, &error);
+        if (!read) {
+            say(picture.name, "refused", error + "; the other pictures are still made");
+            continue;
+        }
+        taken[row] = true;
+        made[row] = png;
+        ++result.stationsWithPicture;
+        // The picture's own size, also where a JPEG was decoded scaled down.
+        LogoFacts facts = picture.decoded ? LogoFacts() : InspectLogo(picture.bytes);
+        int width = facts.width ? (int)facts.width : decoded.width, height = facts.height ? (int)facts.height : decoded.height;
+        std::string how = decoded.width == options.size && decoded.height == options.size ? "kept as it is"
+                          : options.fit == PackFit::kFill ? "cropped to a centred square and scaled"
+                                                          : "fitted inside, centred on transparency";
+        say(StationTable[row].stem + std::string(".png"), "logo",
+            std::to_string(width) + "x" + std::to_string(height) + " from " + picture.name + ", " + how +
+                ", " + size + ", for " + StationName(row));
+    }
+
+    for (int row = 0; row < kStationCount; ++row) {
+        std::string name = StationTable[row].stem + std::string(".png");
+        if (taken[row]) {
+            result.files.push_back({name, made[row]});
+            continue;
+        }
+        if (options.missing == PackMissing::kLeaveEmpty) {
+            say(name, "empty", "no picture for " + StationName(row) + ": left out, so its slot of the strip stays empty");
+            continue;
+        }
+        Image badge;
+        std::string error, png;
+        if (row < (int)placeholders.size() &&
+            DecodePicture(placeholders[(size_t)row], options.size, options.fit, &badge, &error) &&
+            EncodePng(FitPicture(badge, options.size, PackFit::kInside), &png, &error)) {
+            result.files.push_back({name, png});
+            say(name, "placeholder", "no picture for " + StationName(row) + ": the placeholder badge is kept");
+        } else {
+            say(name, "empty", "no picture for " + StationName(row) + ", and no placeholder badge to keep" +
+                                   (error.empty() ? "" : " (" + error + ")") + ": its slot of the strip stays empty");
+        }
+    }
+    return result;
+}
+
+PackResult MakePack(const std::vector<PackPicture>& pictures, const std::vector<std::string>& placeholders,
+                    const PackOptions& options) {
+    return MakePack(pictures.size(), [&](size_t i) { return pictures[i]; }, placeholders, options);
+}
+
+std::string PackReportText(const std::vector<PackLine>& report) {
+    std::string text;
+    for (const PackLine& line : report) text += line.file + ": " + line.kind + ": " + line.message + "\n";
+    return text;
+}

@@ -1,0 +1,182 @@
+// The studio's logo-pack maker and its package, in a real browser: pictures of every kind chosen
+// in input#pack-files become the pack on the screen (a broken one named in the report), and the
+// zip that button#download-package writes, unzipped, is the release package's layout with the
+// shipped Android library byte for byte, passes the package's checks with the game installed
+// from it (that library started under qemu-arm through the bionic layer), and its settings and
+// logos give, in the preview, the very frames the studio shows for them.
+// usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
+// Prints one line per test and exits 1 when any failed.
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {openCheckedPage, openStudio} from './browser.mjs';
+import {readPng} from './png.mjs';
+
+const [siteArg, buildArg, armArg, fixturesArg] = process.argv.slice(2);
+if (!siteArg || !buildArg || !armArg || !fixturesArg) {
+  console.error('usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR');
+  process.exit(2);
+}
+const site = resolve(siteArg), build = resolve(buildArg), arm = resolve(armArg), fixtures = resolve(fixturesArg);
+const projectRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const work = mkdtempSync(join(tmpdir(), 'dialglyphs-pack-tests-'));
+const studio = await openStudio(site, {width: 1600, height: 1000});
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
+
+const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(join(fixtures, 'pictures', file))});
+const svg = (name) => ({name, mimeType: 'image/svg+xml', buffer: Buffer.from(
+  '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="120"><rect x="10" y="10" width="280" height="100" rx="20" fill="#2a8"/></svg>')});
+
+async function packReport(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#pack-report li')].map((li) => li.textContent).join('\n'));
+}
+
+// The studio's own still of its current settings file and logos: the preview's story played to
+// ms on a fresh instance, exactly as index.html?still=MS draws it.
+async function studioStill(page, ms, width, height) {
+  const data = await page.evaluate(async ([ms, width, height]) => {
+    const core = await startCore(currentFileBytes(), state.logos);
+    startGame(core, width, height, 0, false, false);
+    core._studio_still(ms);
+    const bytes = core.HEAPU8.subarray(core._studio_pixels(), core._studio_pixels() + width * height * 4);
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 32768) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+    return btoa(binary);
+  }, [ms, width, height]);
+  return new Uint8Array(Buffer.from(data, 'base64'));
+}
+
+function differingBytes(a, b) {
+  let count = a.length === b.length ? 0 : Math.max(a.length, b.length);
+  for (let i = 0; i < Math.min(a.length, b.length); i++) if (a[i] !== b[i]) count++;
+  return count;
+}
+
+const armRun = `qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=${arm}/bionic ${arm}/dialglyphs-run-installed`;
+
+const tests = {
+  async 'pictures of every kind become the pack on the screen; a broken one is named, the rest made'() {
+    const page = await openPage('index.html#Time=0&Debug=1&screen=1920x1080');
+    const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
+    await page.setInputFiles('#pack-files', [
+      picture('photo-96x48.jpg', 'Head Radio.jpg', 'image/jpeg'),
+      picture('basn3p08.png', 'dcfm.png', 'image/png'),
+      picture('basn2c16.png', 'JAH.PNG', 'image/png'),
+      picture('animated-60x40.gif', 'rise.gif', 'image/gif'),
+      picture('alpha-70x50.webp', 'Lips 106.webp', 'image/webp'),
+      svg('game.svg'),
+      picture('bad-checksum.png', 'msx.png', 'image/png'),
+      {name: 'flashbk.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a picture at all')},
+      picture('basn6a08.png', 'cat.png', 'image/png'),
+    ]);
+    await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
+    const report = await packReport(page);
+    for (const stem of ['head', 'dcfm', 'jah', 'rise', 'lips', 'game'])
+      check(new RegExp(`^${stem}\\.png: logo: `, 'm').test(report), `no logo made for ${stem}:\n${report}`);
+    check(/^msx\.png: refused: a broken PNG \(IDAT/m.test(report), 'the broken PNG is not named:\n' + report);
+    check(/^flashbk\.jpg: refused: /m.test(report), 'the unreadable picture is not named:\n' + report);
+    check(/^cat\.png: unmatched: /m.test(report), 'the unmatched picture is not named:\n' + report);
+    check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
+    // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
+    const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
+      .map(([name, bytes]) => [name, [...bytes.subarray(0, 29)]])));
+    check(Object.keys(made).length === 11, 'made ' + Object.keys(made).join(' '));
+    for (const [name, head] of Object.entries(made)) {
+      const b = Buffer.from(head);
+      check(b.readUInt32BE(16) === 256 && b.readUInt32BE(20) === 256 && b[24] === 8 && b[25] === 6 && b[28] === 0,
+            `${name}: not a 256x256 8-bit RGBA non-interlaced PNG`);
+    }
+    await page.waitForFunction(() => /^texdb\/radio\/head\.png: 0x[0-9a-f]+$/m.test(document.getElementById('log').textContent),
+                               null, {timeout: 5000});
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
+    const page = await openPage('index.html#Side=1&SideAlpha=200&Folder=mine&screen=1920x1080');
+    await page.selectOption('#pack-missing', 'empty');
+    await page.selectOption('#pack-fit', 'fill');
+    const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
+    await page.setInputFiles('#pack-files', [
+      picture('photo-96x48.jpg', 'head.jpg', 'image/jpeg'),
+      picture('ftbbn3p08.png', 'Double Clef FM.png', 'image/png'),
+      picture('progressive-40x90.jpg', 'chatter.jpg', 'image/jpeg'),
+    ]);
+    await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
+    const settings = Buffer.from(await page.evaluate(() => window.studio.settingsFile()), 'utf8');
+    const download = page.waitForEvent('download');
+    await page.click('#download-package');
+    const saved = await download;
+    check(/^Dialglyphs-[0-9A-Za-z._-]+\.zip$/.test(saved.suggestedFilename()), 'downloaded as ' + saved.suggestedFilename());
+    const zip = join(work, saved.suggestedFilename());
+    await saved.saveAs(zip);
+    const still = await studioStill(page, 1375, 1920, 1080);
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+
+    const unzipped = join(work, 'unzipped');
+    execFileSync('unzip', ['-q', zip, '-d', unzipped]);
+    const [folder] = readdirSync(unzipped);
+    const root = join(unzipped, folder);
+    const list = execFileSync('find', ['.', '-type', 'f'], {cwd: root}).toString().trim().split('\n').sort();
+    const want = ['./INSTALL.txt', './configs/net.qx.dialglyphs.ini', './files/texdb/mine/chatter.png',
+                  './files/texdb/mine/dcfm.png', './files/texdb/mine/head.png', './mods/libQX_Dialglyphs32.so'];
+    check(JSON.stringify(list) === JSON.stringify(want), 'the zip holds ' + list.join(' '));
+    const library = readFileSync(join(root, 'mods/libQX_Dialglyphs32.so'));
+    check(library.equals(readFileSync(join(arm, 'android/libQX_Dialglyphs32.so'))),
+          'the library is not the Android-linked build that scripts/package ships');
+    check(readFileSync(join(root, 'configs/net.qx.dialglyphs.ini')).equals(settings), 'the settings file is not the studio\'s');
+    execFileSync('bash', [join(projectRoot, 'scripts/check-shipped-file'), '--android', join(root, 'mods/libQX_Dialglyphs32.so')],
+                 {stdio: 'pipe'});
+    // The package's own checks, the game installed from it and started with its library.
+    writeFileSync(join(work, 'settings.ini'), settings);
+    try {
+      execFileSync(join(build, 'test_package'), ['--gtest_brief=1'], {stdio: 'pipe', env: {...process.env,
+        DIALGLYPHS_PACKAGE: root, DIALGLYPHS_RUN_INSTALLED: armRun, DIALGLYPHS_PACKAGE_SETTINGS: join(work, 'settings.ini'),
+        DIALGLYPHS_PACKAGE_FOLDER: 'mine', DIALGLYPHS_PACKAGE_LOGOS: 'head dcfm chatter'}});
+    } catch (error) {
+      throw new Error('the package\'s checks failed:\n' + error.stdout + error.stderr);
+    }
+    const phone = join(work, 'phone');
+    // As INSTALL.txt says: what is inside each of the package's folders into the loader's one.
+    for (const dir of ['mods', 'configs', 'files']) cpSync(join(root, dir), join(phone, dir), {recursive: true});
+    mkdirSync(join(phone, 'game'));
+    const run = execFileSync('sh', ['-c', `${armRun} --plugin ${phone}/mods/libQX_Dialglyphs32.so --config ${phone}/configs ` +
+                                          `--files ${phone}/files --game ${phone}/game`]).toString();
+    check(/^hooks 5$/m.test(run), 'the installed plug-in did not hook the game:\n' + run);
+    // Side=1 around Head Radio: radio off (left out, empty), head, dcfm.
+    const drawn = (/^drawn (.*)$/m.exec(run) || [, ''])[1].split(' ').filter(Boolean).sort();
+    const wantDrawn = ['dcfm', 'head'].map((stem) => `${phone}/files/texdb/mine/${stem}.png`);
+    check(JSON.stringify(drawn) === JSON.stringify(wantDrawn), 'drawn: ' + drawn.join(' '));
+    // The zip's settings and logos in the preview give the studio's still, byte for byte.
+    const out = join(work, 'preview');
+    execFileSync(join(build, 'dialglyphs-preview'), ['--settings', join(root, 'configs/net.qx.dialglyphs.ini'), '--logos',
+      join(root, 'files/texdb/mine'), '--screen', '1920x1080', '--frames', '1375', '--out', out], {stdio: 'pipe'});
+    const frame = readPng(join(out, 'frame-001375ms.png'));
+    const differ = differingBytes(still, frame.rgba);
+    check(differ === 0, `${differ} bytes of the studio's still differ from the preview's frame of the package`);
+  },
+};
+
+let failed = 0;
+for (const [name, run] of Object.entries(tests)) {
+  const began = Date.now();
+  try {
+    await run();
+    console.log(`PASS  ${name}  (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}\n      ${String(error.message || error).split('\n').join('\n      ')}`);
+  }
+}
+await studio.close();
+rmSync(work, {recursive: true, force: true});
+console.log(failed ? `${failed} of ${Object.keys(tests).length} pack tests FAILED` : `all ${Object.keys(tests).length} pack tests passed`);
+process.exit(failed ? 1 : 0);
