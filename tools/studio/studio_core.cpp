@@ -244,6 +244,9 @@ EMSCRIPTEN_KEEPALIVE const char* studio_setting_text(int index) {
     return text.c_str();
 }
 
+// The folder the plug-in looks for its logos in, texdb/<Folder>/ (the package maker's).
+EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
+
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();
 }
