@@ -16,6 +16,7 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/preview/preview_settings.cpp
   tools/preview/story.cpp
   tools/report/report_text.cpp
+  tools/report/setting_text.cpp
   tools/report/settings_report.cpp
   tools/report/logo_report.cpp
   tools/report/strip_report.cpp)
