@@ -342,9 +342,9 @@ std::string Span(const StripAtRest& strip) {
     return Pixels(strip.rightEdge - strip.leftEdge) + " (from " + Pixels(strip.leftEdge) + " to " + Pixels(strip.rightEdge) + ")";
 }
 
-// The width of the logos drawn, with and without the MP3 player in the ring when they differ.
-std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven, float screenWidth) {
-    if (!OffScreen(ten, screenWidth)) return "with the MP3 player in the ring the logos drawn span " + Span(eleven);
+// The width of the logos drawn, with and without the MP3 player in the ring when they differ
+// (on the right only: a ring of ten draws the same logos on the left as one of eleven).
+std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven) {
     if (Span(ten) == Span(eleven)) return "the logos drawn span " + Span(ten);
     return "the logos drawn span " + Span(eleven) + " with the MP3 player in the ring and " + Span(ten) + " without it";
 }
@@ -406,7 +406,7 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
         return std::string(kSettings[i].key) + "=" + ValueText(s, i) + (l[i] ? " (line " + std::to_string(l[i]) + ")" : " (default)");
     };
     std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
-    auto px = [](float value) { return std::to_string((long)lroundf(value)) + " px"; };
+    const auto px = Pixels;
     float sw = (float)screenWidth, sh = (float)screenHeight;
     float L = r.size * sh, S = L * r.sideScale;
     float top = sh * r.y, bottom = top + L;
@@ -428,8 +428,7 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
             warn(l[0], named(0) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
         else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
             warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": " +
-                           SpanText(ten, eleven, sw) + ", wider than the screen" + screen + ", so the outer logos are cut off" +
-                           (OffScreen(ten, sw) ? "" : "; without it they fit"));
+                           SpanText(ten, eleven) + ", wider than the screen" + screen + ", so the outer logos are cut off");
         if (r.side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.side))
             warn(l[5], named(5) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
                            SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
