@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "report/report.h"
+#include "report/setting_text.h"
 #include "settings/settings.h"
 
 namespace {
@@ -23,26 +24,10 @@ struct Setting {
     size_t size;
 };
 
-// In the order of the default file; Folder and Debug, which it leaves out, at the end.
-const Setting kSettings[] = {
-    {"Size", Type::kFloat, &Size, sizeof(Size)},
-    {"Y", Type::kFloat, &Y, sizeof(Y)},
-    {"Time", Type::kInt, &Time, sizeof(Time)},
-    {"FadeIn", Type::kInt, &FadeIn, sizeof(FadeIn)},
-    {"FadeOut", Type::kInt, &FadeOut, sizeof(FadeOut)},
-    {"Side", Type::kInt, &Side, sizeof(Side)},
-    {"SideScale", Type::kFloat, &SideScale, sizeof(SideScale)},
-    {"SideAlpha", Type::kInt, &SideAlpha, sizeof(SideAlpha)},
-    {"Gap", Type::kFloat, &Gap, sizeof(Gap)},
-    {"Slide", Type::kInt, &Slide, sizeof(Slide)},
-    {"Touch", Type::kBool, &Touch, sizeof(Touch)},
-    {"GameRadio", Type::kBool, &GameRadio, sizeof(GameRadio)},
-    {"HideText", Type::kBool, &HideText, sizeof(HideText)},
-    {"Folder", Type::kText, Folder, sizeof(Folder)},
-    {"Debug", Type::kBool, &Debug, sizeof(Debug)},
-};
-enum { kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]), kFolderSetting = 13 };
-static_assert(kSettingCount == 15, "the fifteen settings");
+// The plug-in's settings, as its table lists them.
+#define REPORT_SETTING(key, kind, ...) {#key, Type::k##kind, &key, sizeof(key)},
+const Setting kSettings[kSettingCount] = {SETTINGS_TABLE(REPORT_SETTING)};
+#undef REPORT_SETTING
 
 // All fifteen settings' bytes.
 struct State {
@@ -112,17 +97,6 @@ int SettingSetBy(const std::string& piece) {
     return -1;
 }
 
-float FloatOf(const State& state, int i) {
-    float value;
-    memcpy(&value, state.bytes[i], 4);
-    return value;
-}
-int32_t IntOf(const State& state, int i) {
-    int32_t value;
-    memcpy(&value, state.bytes[i], 4);
-    return value;
-}
-
 // Shows bytes a person can read: printable ASCII as it is, the rest as \xNN.
 std::string Shown(const std::string& bytes, size_t limit = 60) {
     std::string text;
@@ -140,22 +114,10 @@ std::string Shown(const std::string& bytes, size_t limit = 60) {
     return text;
 }
 
-// The shortest text that reads back as the same float.
-std::string FloatText(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        snprintf(text, sizeof(text), "%.*g", digits, (double)value);
-        if (strtof(text, nullptr) == value) break;
-    }
-    return text;
-}
-
 std::string ValueText(const State& state, int i) {
     switch (kSettings[i].type) {
-    case Type::kFloat: return FloatText(FloatOf(state, i));
-    case Type::kInt: return std::to_string(IntOf(state, i));
-    case Type::kBool: return state.bytes[i][0] ? "1" : "0";
     case Type::kText: return Shown((const char*)state.bytes[i], 64);
+    default: return SettingValueText(i, state.bytes[i]);
     }
     return "";
 }
@@ -305,7 +267,7 @@ struct Reader {
                                                 kSettings[would].key + " changes nothing; " + mend);
             return;
         }
-        bool folder = SettingSetBy(key + "=1") == kFolderSetting; // with an empty value
+        bool folder = SettingSetBy(key + "=1") == kSettingFolder; // with an empty value
         Restore(state);
         if (key.empty()) {
             Say(ReportKind::kIgnored, line, "no key before the '='");
@@ -313,7 +275,7 @@ struct Reader {
         }
         if (folder) {
             Say(ReportKind::kIgnored, line, "Folder has no value (a space or ';' right after '=' ends it), so Folder stays " +
-                                                ValueText(state, kFolderSetting));
+                                                ValueText(state, kSettingFolder));
             return;
         }
         Say(ReportKind::kIgnored, line, "unknown key '" + Shown(key) + "'");
@@ -388,14 +350,12 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     report.insert(report.end(), reader.lines.begin(), reader.lines.end());
 
     ReadSettings r;
-    r.size = FloatOf(s, 0), r.y = FloatOf(s, 1), r.time = IntOf(s, 2), r.fadeIn = IntOf(s, 3), r.fadeOut = IntOf(s, 4);
-    r.side = IntOf(s, 5), r.sideScale = FloatOf(s, 6), r.sideAlpha = IntOf(s, 7), r.gap = FloatOf(s, 8);
-    r.slide = IntOf(s, 9), r.touch = s.bytes[10][0], r.gameRadio = s.bytes[11][0], r.hideText = s.bytes[12][0];
-    r.folder = (const char*)s.bytes[13], r.debug = s.bytes[14][0];
     const int* l = reader.lastLine;
-    r.sizeLine = l[0], r.yLine = l[1], r.timeLine = l[2], r.fadeInLine = l[3], r.fadeOutLine = l[4], r.sideLine = l[5];
-    r.sideScaleLine = l[6], r.sideAlphaLine = l[7], r.gapLine = l[8], r.slideLine = l[9], r.touchLine = l[10];
-    r.gameRadioLine = l[11], r.hideTextLine = l[12], r.folderLine = l[13], r.debugLine = l[14];
+#define READ_SETTING(key, ...)                                              \
+    memcpy(&r.key, s.bytes[kSetting##key], sizeof(r.key));                  \
+    r.line.key = l[kSetting##key];
+    SETTINGS_TABLE(READ_SETTING)
+#undef READ_SETTING
     if (read) *read = r;
 
     // What the values draw on this screen, as the strip's layout places it.
@@ -408,38 +368,38 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
     const auto px = Pixels;
     float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = r.size * sh, S = L * r.sideScale;
-    float top = sh * r.y, bottom = top + L;
+    float L = r.Size * sh, S = L * r.SideScale;
+    float top = sh * r.Y, bottom = top + L;
     // The logos drawn at rest, for the ring without the MP3 player (ten stations) and with it.
-    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, false);
-    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, true);
-    bool drawn = r.side >= 0 && L > 0.0f;
-    if (r.side < 0) warn(l[5], named(5) + ": below 0, nothing is drawn, not even the current station's logo");
-    if (!(L > 0.0f)) warn(l[0], named(0) + ": the logos have no size, nothing is drawn");
-    else if (L < 1.0f) warn(l[0], named(0) + ": the centre logo is under a pixel" + screen);
+    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, false);
+    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, true);
+    bool drawn = r.Side >= 0 && L > 0.0f;
+    if (r.Side < 0) warn(l[kSettingSide], named(kSettingSide) + ": below 0, nothing is drawn, not even the current station's logo");
+    if (!(L > 0.0f)) warn(l[kSettingSize], named(kSettingSize) + ": the logos have no size, nothing is drawn");
+    else if (L < 1.0f) warn(l[kSettingSize], named(kSettingSize) + ": the centre logo is under a pixel" + screen);
     if (drawn) {
         if (top >= sh || bottom <= 0.0f)
-            warn(l[1], named(1) + " with " + named(0) + ": the logos stand " + (top >= sh ? "below" : "above") +
+            warn(l[kSettingY], named(kSettingY) + " with " + named(kSettingSize) + ": the logos stand " + (top >= sh ? "below" : "above") +
                            " the screen (top edge at " + px(top) + ")" + screen + ", nothing shows");
         else if (top < 0.0f || bottom > sh)
-            warn(l[1], named(1) + " with " + named(0) + ": the logos run off the " + (top < 0.0f ? "top" : "bottom") +
+            warn(l[kSettingY], named(kSettingY) + " with " + named(kSettingSize) + ": the logos run off the " + (top < 0.0f ? "top" : "bottom") +
                            " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
         if (L > sw)
-            warn(l[0], named(0) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
+            warn(l[kSettingSize], named(kSettingSize) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
         else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
-            warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": " +
+            warn(l[kSettingSide], named(kSettingSide) + " with " + named(kSettingSize) + ", " + named(kSettingSideScale) + ", " + named(kSettingGap) + ": " +
                            SpanText(ten, eleven) + ", wider than the screen" + screen + ", so the outer logos are cut off");
-        if (r.side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.side))
-            warn(l[5], named(5) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
+        if (r.Side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.Side))
+            warn(l[kSettingSide], named(kSettingSide) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
                            SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
-                           (eleven.left < r.side ? ", never the " + std::to_string(r.side) + " asked for" : ""));
-        if (r.side >= 1 && r.sideAlpha <= 0) warn(l[7], named(7) + ": the side logos are invisible");
-        if (r.side >= 1 && r.sideAlpha > 255) warn(l[7], named(7) + ": above 255, the side logos are drawn solid");
-        if (r.side >= 1 && !(S > 0.0f)) warn(l[6], named(6) + ": the side logos have no size, only the centre logo shows");
+                           (eleven.left < r.Side ? ", never the " + std::to_string(r.Side) + " asked for" : ""));
+        if (r.Side >= 1 && r.SideAlpha <= 0) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": the side logos are invisible");
+        if (r.Side >= 1 && r.SideAlpha > 255) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": above 255, the side logos are drawn solid");
+        if (r.Side >= 1 && !(S > 0.0f)) warn(l[kSettingSideScale], named(kSettingSideScale) + ": the side logos have no size, only the centre logo shows");
     }
-    if (r.time >= 1 && r.fadeIn >= r.time)
-        warn(l[2] ? l[2] : l[3], named(2) + " ends before the fade-in, " + named(3) +
+    if (r.Time >= 1 && r.FadeIn >= r.Time)
+        warn(l[kSettingTime] ? l[kSettingTime] : l[kSettingFadeIn], named(kSettingTime) + " ends before the fade-in, " + named(kSettingFadeIn) +
                                      ", is done: the strip never shows at full strength");
-    if (r.time < 0) warn(l[2], named(2) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
+    if (r.Time < 0) warn(l[kSettingTime], named(kSettingTime) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
     return report;
 }

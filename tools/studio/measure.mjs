@@ -80,13 +80,15 @@ console.log('1920x1080, headless chromium:');
 show('  paced by animation frames', paced);
 show('  back to back', unpaced);
 
-// Settings change to new picture: a value typed into a control, until the new instance's first
-// picture is on the canvas.
+// Settings change to new picture: a value typed into a control (the settings file's lines below,
+// one after the other), until the new instance's first picture is on the canvas.
 const changes = [];
-for (const [key, value] of [['Size', '0.2'], ['Side', '3'], ['Gap', '0.1'], ['SideAlpha', '150'], ['Size', '0.17'],
-                            ['Side', '2'], ['Y', '0.03'], ['Slide', '400'], ['Time', '0'], ['FadeIn', '300']]) {
+for (const line of ['Size=0.2', 'Side=3', 'Gap=0.1', 'SideAlpha=150', 'Size=0.17', 'Side=2', 'Y=0.03', 'Slide=400',
+                    'Time=0', 'FadeIn=300']) {
+  const [key, value] = line.split('=');
   const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
-  await page.fill('#value-' + key, value);
+  await page.fill('#set-' + key, value);
+  await page.dispatchEvent('#set-' + key, 'change');
   await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before);
   changes.push(await page.evaluate(() => window.studio.timing.pictureMs));
 }
