@@ -13,10 +13,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
@@ -43,6 +45,8 @@ Timeline story;
 std::unique_ptr<StoryPlayer> player;
 std::string narration, taken, text, reportText;
 bool started = false;
+// Logo files the page did not read, being larger than kLogoFileByteLimit: names and sizes.
+std::vector<PackFile> refusedLogos;
 
 // Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
 double drawingMs = 0.0;
@@ -115,6 +119,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     layout = PreviewSettingsFrom(read);
     std::vector<PackFile> pack;
     ReadFolderFiles(kLogoPack, &pack, &error);
+    pack.insert(pack.end(), refusedLogos.begin(), refusedLogos.end());
+    std::sort(pack.begin(), pack.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
     std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
     report.insert(report.end(), logoReport.begin(), logoReport.end());
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
@@ -230,6 +236,25 @@ EMSCRIPTEN_KEEPALIVE const char* studio_settings_table() {
     text += "]";
     return text.c_str();
 }
+// The one limit on a logo file's size: the page reads no file beyond it, and names it here,
+// before the start, so the report tells it as the preview does.
+EMSCRIPTEN_KEEPALIVE double studio_logo_byte_limit() { return (double)kLogoFileByteLimit; }
+EMSCRIPTEN_KEEPALIVE void studio_refuse_logo(const char* name, double size) {
+    refusedLogos.push_back({name, "", LogoTooLargeReason((uint64_t)size)});
+}
+
+// The one PNG decoder on bytes the page hands over: 1 when they decode, and then the picture's
+// size and 8-bit RGBA pixels until the next call; 0 and the reason otherwise.
+PngPicture decoded;
+std::string decodeReason;
+EMSCRIPTEN_KEEPALIVE int studio_decode_png(const uint8_t* bytes, int size) {
+    return DecodePng(bytes, (size_t)size, &decoded, &decodeReason) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int studio_decoded_width() { return (int)decoded.width; }
+EMSCRIPTEN_KEEPALIVE int studio_decoded_height() { return (int)decoded.height; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_decoded_pixels() { return decoded.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_decode_reason() { return decodeReason.c_str(); }
+
 
 // A setting's value as a person writes it: numbers in the shortest form that names the float
 // (the plug-in's own reader takes it back to the same value), Folder as it is.

@@ -29,6 +29,7 @@ const state = {
   logos: {},           // file name -> bytes: the logo pack, every file of it
   placeholders: {},
   stations: [],        // by row of the plug-in's station table: {stem, label}
+  logoByteLimit: 0,    // the largest logo file read, from the core
 };
 
 let game = null;        // the running instance: {core, time, ...}
@@ -343,7 +344,9 @@ function fillReport(list, lines) {
 // misnamed or broken logo leaves its slot empty as on the phone; the report says which.
 async function usePack(files) {
   const logos = {};
-  for (const file of files) logos[file.name] = new Uint8Array(await file.arrayBuffer());
+  // A file beyond the core's one limit on logo files is not read at all; the report names it.
+  for (const file of files)
+    logos[file.name] = file.size > state.logoByteLimit ? {refusedSize: file.size} : new Uint8Array(await file.arrayBuffer());
   state.logos = logos;
   scheduleRestart('logo pack');
 }
@@ -509,6 +512,7 @@ function wire() {
 // The stations as the plug-in's table lists them, and the placeholder logo of each.
 async function loadPlaceholders() {
   const core = await newCore();
+  state.logoByteLimit = core._studio_logo_byte_limit();
   for (let row = 0; row < core._studio_station_count(); row++)
     state.stations.push({stem: text(core, core._studio_station_stem(row)), label: text(core, core._studio_station_label(row))});
   await Promise.all(state.stations.map(async ({stem}) => {

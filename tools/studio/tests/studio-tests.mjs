@@ -284,12 +284,17 @@ const tests = {
   async 'a broken PNG leaves its slot empty with a message'() {
     const page = await openPage('index.html#Time=0&Debug=1&screen=1920x1080');
     const generation = await started(page);
-    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')} : f);
+    // A file far larger than any logo is named by its size and never read.
+    const huge = Buffer.alloc(17 << 20);
+    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')}
+                                         : f.name === 'rise.png' ? {...f, buffer: huge} : f);
     await page.setInputFiles('#open-logos', pack);
     await restarted(page, generation);
     await page.waitForTimeout(500);
     const messages = await page.evaluate(() => [...document.querySelectorAll('#logo-messages li')].map((li) => li.textContent).join('\n'));
     check(/^jah\.png: empty: .*stays empty/m.test(messages), 'no message for jah.png: ' + messages);
+    check(/^rise\.png: empty: 17\.0 MB, far larger than any logo needs \(at most 16 MB is read\): it is not read/m.test(messages),
+          'no message for the huge rise.png: ' + messages);
     const log = await logText(page);
     check(/^\/files\/texdb\/radio\/jah\.png: (0|0x0|\(nil\))$/m.test(log), 'the log does not show a null texture for jah:\n' + log);
     check(/^texdb\/radio\/dcfm\.png: 0x[0-9a-f]+$/m.test(log), 'the other logos did not load:\n' + log);
@@ -313,6 +318,44 @@ const tests = {
       const lines = settings ? settings.split('&').map((pair) => decodeURIComponent(pair) + '\n').join('') : '';
       await checkStill(name, `${settings}${settings ? '&' : ''}screen=${screen}`, Buffer.from(lines), screen, ms);
     }
+  },
+
+  // The browser's decoder is the same libpng, built from its Debian source: every conformance image
+  // gives the host's verdict and pixels (tests/png_conformance.txt, also held by the ARM build).
+  async 'the conformance images decode in the browser as libpng decodes them on the host'() {
+    const images = resolve('build/debian-sources/libpng1.6');
+    let table;
+    try {
+      table = readFileSync(resolve('tests/png_conformance.txt'), 'utf8').trim().split('\n');
+      readdirSync(join(images, 'contrib/pngsuite'));
+    } catch (error) {
+      if (process.env.DIALGLYPHS_REQUIRE_PNG_CONFORMANCE) throw new Error('no conformance images in ' + images);
+      console.log('SKIP  no conformance images in ' + images);
+      return;
+    }
+    const files = table.map((line) => readFileSync(join(images, line.split(' ')[0])).toString('base64'));
+    const page = await openPage('index.html#screen=1920x1080');
+    const verdicts = await page.evaluate(async (files) => {
+      const core = await newCore();
+      return files.map((base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const pointer = core._malloc(bytes.length);
+        core.HEAPU8.set(bytes, pointer);
+        const decoded = core._studio_decode_png(pointer, bytes.length);
+        core._free(pointer);
+        if (!decoded) return 'rejected';
+        const width = core._studio_decoded_width(), height = core._studio_decoded_height();
+        const rgba = core.HEAPU8.subarray(core._studio_decoded_pixels(), core._studio_decoded_pixels() + width * height * 4);
+        let hash = 14695981039346656037n; // FNV-1a, 64 bits, as the host's test takes it
+        for (const byte of rgba) hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 1099511628211n);
+        return `${width}x${height} ${hash.toString(16).padStart(16, '0')}`;
+      });
+    }, files);
+    const wrong = table.filter((line, i) => line !== line.split(' ')[0] + ' ' + verdicts[i]);
+    check(wrong.length === 0, wrong.length + ' of ' + table.length + ' differ, e.g. ' + wrong.slice(0, 3).join('; ') +
+          ' (the browser: ' + verdicts[table.indexOf(wrong[0])] + ')');
+    noProblems(page);
+    await page.close();
   },
 };
 
