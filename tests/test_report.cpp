@@ -73,6 +73,15 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         {"Size= 0.2\n", {"f.ini:1: warning: Size has no value (a space or ';' right after '=' ends it), which reads as 0: Size=0\n"}},
         {"Time=1e3\nTouch=yes\n",
          {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
+        {"Time=3000.9\nSide=-2.5\n",
+         {"f.ini:1: warning: Time=3000.9 reads as 3000: the plug-in keeps whole numbers only and drops the fraction\n",
+          "f.ini:2: warning: Side=-2.5 reads as -2: the plug-in keeps whole"}},
+        {"Time=2147483647\nSlide=16777217\n",
+         {"f.ini:1: warning: Time=2147483647 reads as 2147483520: the plug-in adds up the digits in single precision",
+          "f.ini:2: warning: Slide=16777217 reads as 16777216: the plug-in adds up"}},
+        {"FadeOut=99999999999\nFadeIn=-3000000000.5\n",
+         {"f.ini:1: warning: FadeOut=99999999999 reads as 2147483647: beyond the largest whole number the plug-in keeps, 2147483647\n",
+          "f.ini:2: warning: FadeIn=-3000000000.5 reads as -2147483648: beyond the largest whole number the plug-in keeps, -2147483648\n"}},
         {"Folder=my logos\n", {"f.ini:1: warning: Folder=my: the name ends at the space, ' logos' is dropped\n"}},
         {"Folder=m\xC3\xBAsica \xC3\xA9\n",
          {"f.ini:1: warning: Folder=m\\xC3\\xBAsica: the name ends at the space, ' \\xC3\\xA9' is dropped\n",
@@ -86,7 +95,8 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
     }
     // What reads as meant draws no word: numbers with a fraction or trailing zeros, CR LF, a
     // comment after the value.
-    for (const char* meant : {"Size=0.30\r\nSideScale=1.\r\nTime=3000 ; ms\r\nFolder=mypack;x\n", "Folder=mypack ; mine\n"}) {
+    for (const char* meant : {"Size=0.30\r\nSideScale=1.\r\nTime=3000 ; ms\r\nFolder=mypack;x\n", "Folder=mypack ; mine\n",
+                              "Time=3000.0\nSide=3\nSlide=16777216\nFolder=mypack\n"}) {
         std::string text = Text(meant);
         EXPECT_EQ(text.find("warning"), std::string::npos) << text;
         EXPECT_EQ(text.find("ignored"), std::string::npos) << text;

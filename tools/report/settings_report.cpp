@@ -139,17 +139,32 @@ std::string Trimmed(const std::string& text) {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
-// The part of a value that the number reader leaves unread: what follows the shortest start of
-// the value that reads as the same number, unless that is only more digits (or a lone '.').
+// The part of a value that the number reader leaves unread: what follows an optional '-', the
+// digits and a '.' with digits after it (a lone '.' after the digits is no word's worth).
 std::string UnreadPart(const std::string& value) {
-    float whole = ReadSettingNumber(value.c_str());
-    for (size_t length = 0; length <= value.size(); ++length) {
-        float start = ReadSettingNumber(value.substr(0, length).c_str());
-        if (memcmp(&start, &whole, 4) != 0) continue;
-        std::string rest = value.substr(length);
-        if (rest == "." || rest.find_first_not_of("0123456789") == std::string::npos) return "";
-        return rest;
-    }
+    auto digitsFrom = [&](size_t at) {
+        while (at < value.size() && value[at] >= '0' && value[at] <= '9') ++at;
+        return at;
+    };
+    size_t end = digitsFrom(!value.empty() && value[0] == '-' ? 1 : 0);
+    if (end + 1 < value.size() && value[end] == '.' && value[end + 1] >= '0' && value[end + 1] <= '9')
+        end = digitsFrom(end + 1);
+    std::string rest = value.substr(end);
+    return rest == "." ? "" : rest;
+}
+
+// Why a whole-number setting holds other than the number written (digits, a '.' fraction), or
+// "" when it holds that number without its fraction's zeros.
+std::string WholeNumberKept(const std::string& number, const unsigned char* stored) {
+    int32_t kept;
+    memcpy(&kept, stored, sizeof(kept));
+    double meant = strtod(number.c_str(), nullptr);
+    double whole = trunc(meant);
+    if (whole > 2147483647.0 || whole < -2147483648.0)
+        return "beyond the largest whole number the plug-in keeps, " + std::string(whole > 0 ? "2147483647" : "-2147483648");
+    if (whole != (double)kept)
+        return "the plug-in adds up the digits in single precision, which holds whole numbers exactly only up to 16777216";
+    if (meant != whole) return "the plug-in keeps whole numbers only and drops the fraction";
     return "";
 }
 
@@ -226,6 +241,9 @@ struct Reader {
                     Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": '" +
                                                         Shown(UnreadPart(cut)) +
                                                         "' is no part of a number (only '-', digits and a '.' fraction are)");
+                else if (s.type == Type::kInt && !WholeNumberKept(cut, state.bytes[setting]).empty())
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": " +
+                                                        WholeNumberKept(cut, state.bytes[setting]));
             }
             return;
         }
