@@ -89,6 +89,10 @@ async function makePack() {
     core._free(pointer);
   });
   for (const file of pack.pictures) {
+    if (file.size > core._studio_pack_file_limit()) {
+      withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
+      continue;
+    }
     const bytes = new Uint8Array(await file.arrayBuffer());
     withString(core, file.name, (name) => {
       if (isPng(bytes)) {
