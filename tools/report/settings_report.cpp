@@ -241,6 +241,10 @@ struct Reader {
                     Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": '" +
                                                         Shown(UnreadPart(cut)) +
                                                         "' is no part of a number (only '-', digits and a '.' fraction are)");
+                else if (s.type == Type::kFloat && isinf(ReadSettingNumber(cut.c_str())))
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " +
+                                                        (cut[0] == '-' ? "minus " : "") +
+                                                        "infinity: the number is beyond the largest the plug-in keeps, about 3.4 x 10^38");
                 else if (s.type == Type::kInt && !WholeNumberKept(cut, state.bytes[setting]).empty())
                     Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": " +
                                                         WholeNumberKept(cut, state.bytes[setting]));
@@ -316,7 +320,15 @@ bool OffScreen(const StripAtRest& strip, float screenWidth) {
     return strip.count > 0 && (strip.leftEdge < 0.0f || strip.rightEdge > screenWidth);
 }
 
-std::string Pixels(float value) { return std::to_string((long)lroundf(value)) + " px"; }
+// A huge Size (forty digits read as infinity) makes sizes no count of pixels can give.
+std::string Pixels(float value) {
+    if (value != value) return "no number of px"; // infinity times a SideScale of 0
+    if (isinf(value)) return value > 0 ? "infinitely many px" : "minus infinitely many px";
+    if (fabsf(value) < 1e9f) return std::to_string((long)lroundf(value)) + " px";
+    char text[64];
+    snprintf(text, sizeof(text), "%.0f px", (double)value);
+    return text;
+}
 
 std::string Span(const StripAtRest& strip) {
     return Pixels(strip.rightEdge - strip.leftEdge) + " (from " + Pixels(strip.leftEdge) + " to " + Pixels(strip.rightEdge) + ")";
