@@ -101,6 +101,30 @@ const tests = {
     await page.close();
   },
 
+  async 'a pack of PNG pictures is the command line\'s, byte for byte'() {
+    // The same pack maker, and the same decoder and writer, on both sides.
+    const pictures = [['ftbbn3p08.png', 'head.png'], ['basn2c16.png', 'Jah Radio.png'], ['basn4a16.png', 'mp3.png'],
+                      ['ibasn6a16.png', 'none.png'], ['basn0g01.png', 'lips.png']];
+    const page = await openPage('index.html#screen=1920x1080');
+    await page.selectOption('#pack-size', '128');
+    await page.selectOption('#pack-missing', 'empty');
+    const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
+    await page.setInputFiles('#pack-files', pictures.map(([file, name]) => picture(file, name, 'image/png')));
+    await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
+    const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
+      .map(([name, bytes]) => [name, btoa(String.fromCharCode(...bytes))])));
+    await page.close();
+    const input = join(work, 'pictures');
+    mkdirSync(input, {recursive: true});
+    for (const [file, name] of pictures) cpSync(join(fixtures, 'pictures', file), join(input, name));
+    execFileSync(join(build, 'dialglyphs-pack'), ['--size', '128', '--leave-empty', '--out', join(work, 'cli-pack'), input],
+                 {stdio: 'pipe'});
+    const cli = readdirSync(join(work, 'cli-pack')).sort();
+    check(JSON.stringify(cli) === JSON.stringify(Object.keys(made).sort()), `the command line made ${cli}, the studio ${Object.keys(made)}`);
+    for (const name of cli)
+      check(readFileSync(join(work, 'cli-pack', name)).equals(Buffer.from(made[name], 'base64')), `${name} differs`);
+  },
+
   async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
     const page = await openPage('index.html#Side=1&SideAlpha=200&Folder=mine&screen=1920x1080');
     await page.selectOption('#pack-missing', 'empty');
