@@ -12,37 +12,40 @@
 
 namespace {
 
+// The settings, each as the plug-in's variable of its row in the settings table.
 struct Settings {
-    float size, y, sideScale, gap;
-    int32_t time, fadeIn, fadeOut, side, sideAlpha, slide;
-    uint8_t touch, gameRadio, hideText, debug;
-    char folder[64];
+#define SETTINGS_FIELD(key, kind, ...) Setting##kind key;
+    SETTINGS_TABLE(SETTINGS_FIELD)
+#undef SETTINGS_FIELD
 };
 
 Settings defaults;
 
-uint8_t Byte(const bool& flag) {
-    uint8_t byte;
-    memcpy(&byte, &flag, 1);
-    return byte;
-}
-
 Settings Current() {
     Settings s;
     memset(&s, 0, sizeof(s));
-    s.size = Size, s.y = Y, s.sideScale = SideScale, s.gap = Gap;
-    s.time = Time, s.fadeIn = FadeIn, s.fadeOut = FadeOut, s.side = Side, s.sideAlpha = SideAlpha, s.slide = Slide;
-    s.touch = Byte(Touch), s.gameRadio = Byte(GameRadio), s.hideText = Byte(HideText), s.debug = Byte(Debug);
-    memcpy(s.folder, Folder, sizeof(s.folder));
+#define SETTINGS_TAKE(key, ...) memcpy(&s.key, &key, sizeof(key));
+    SETTINGS_TABLE(SETTINGS_TAKE)
+#undef SETTINGS_TAKE
     return s;
 }
 
 void Restore(const Settings& s) {
-    Size = s.size, Y = s.y, SideScale = s.sideScale, Gap = s.gap;
-    Time = s.time, FadeIn = s.fadeIn, FadeOut = s.fadeOut, Side = s.side, SideAlpha = s.sideAlpha, Slide = s.slide;
-    Touch = s.touch, GameRadio = s.gameRadio, HideText = s.hideText, Debug = s.debug;
-    memcpy(Folder, s.folder, sizeof(Folder));
+#define SETTINGS_PUT(key, ...) memcpy(&key, &s.key, sizeof(key));
+    SETTINGS_TABLE(SETTINGS_PUT)
+#undef SETTINGS_PUT
 }
+
+// Each setting holds a value of its kind: a boolean's byte 0 or 1, a text terminated in its
+// 64 bytes.
+bool Valid(const float&) { return true; }
+bool Valid(const int32_t&) { return true; }
+bool Valid(const bool& flag) {
+    uint8_t byte;
+    memcpy(&byte, &flag, 1);
+    return byte <= 1;
+}
+bool Valid(const SettingText& text) { return memchr(text, 0, sizeof(text)) != nullptr; }
 
 void Check(bool ok, const char* what) {
     if (ok) return;
@@ -59,8 +62,9 @@ Settings ReadWhole(const uint8_t* data, size_t size) {
         fclose(file);
     }
     Settings s = Current();
-    Check(s.touch <= 1 && s.gameRadio <= 1 && s.hideText <= 1 && s.debug <= 1, "a boolean setting holds neither 0 nor 1");
-    Check(memchr(s.folder, 0, sizeof(s.folder)) != nullptr, "Folder is not terminated within its 64 bytes");
+#define SETTINGS_CHECK(key, ...) Check(Valid(s.key), #key " holds no value of its kind");
+    SETTINGS_TABLE(SETTINGS_CHECK)
+#undef SETTINGS_CHECK
     return s;
 }
 

@@ -7,21 +7,9 @@
 
 #include "host/loader_interface.h"
 
-float Size = 0.17f;
-float Y = 0.015f;
-int32_t Time = 3000;
-int32_t FadeIn = 150;
-int32_t FadeOut = 500;
-int32_t Side = 2;
-float SideScale = 0.85f;
-int32_t SideAlpha = 90;
-float Gap = 0.08f;
-int32_t Slide = 250;
-bool Touch = true;
-bool GameRadio = false;
-bool HideText = true;
-char Folder[64] = "radio";
-bool Debug = false;
+#define SETTING_DEFINITION(key, kind, value, ...) Setting##kind key = SETTING_DEFAULT_VALUE(kind, value);
+SETTINGS_TABLE(SETTING_DEFINITION)
+#undef SETTING_DEFINITION
 
 const char DefaultSettingsText[] =
     "[Dialglyphs]\n"
@@ -90,6 +78,13 @@ static int32_t TruncateToInt32(float x) {
     return (int32_t)x;
 }
 
+static constexpr bool LettersOnly(const char* name) {
+    return *name == 0 || ((*name | 0x20) >= 'a' && (*name | 0x20) <= 'z' && LettersOnly(name + 1));
+}
+#define SETTING_KEY_OF_LETTERS(key, ...) static_assert(LettersOnly(#key), #key ": KeyIs folds the case of letters only");
+SETTINGS_TABLE(SETTING_KEY_OF_LETTERS)
+#undef SETTING_KEY_OF_LETTERS
+
 // A key matches a name of the same length whose letters it equals in either case. The names
 // are letters only, so a letter's other case is the letter with bit 0x20 flipped.
 static bool KeyIs(const char* key, size_t length, const char* name) {
@@ -97,6 +92,14 @@ static bool KeyIs(const char* key, size_t length, const char* name) {
     for (size_t i = 0; i < length; ++i)
         if (key[i] != name[i] && key[i] != (char)(name[i] ^ 0x20)) return false;
     return true;
+}
+
+static void StoreFloat(SettingFloat* setting, const char* value) { *setting = ReadSettingNumber(value); }
+static void StoreInt(SettingInt* setting, const char* value) { *setting = TruncateToInt32(ReadSettingNumber(value)); }
+static void StoreBool(SettingBool* setting, const char* value) { *setting = ReadSettingNumber(value) != 0.0f; }
+// An empty value leaves the folder as it was.
+static void StoreText(SettingText* setting, const char* value) {
+    if (value[0] != 0) snprintf(*setting, sizeof(*setting), "%s", value);
 }
 
 void ApplySettingsLine(char* line) {
@@ -108,25 +111,13 @@ void ApplySettingsLine(char* line) {
     char* value = equals + 1;
     value[strcspn(value, "\n\r ;")] = 0;
 
-    if (KeyIs(key, keyLength, "Folder")) {
-        if (value[0] != 0) snprintf(Folder, sizeof(Folder), "%s", value);
-        return;
+#define SETTING_MATCH(name, kind, ...)          \
+    if (KeyIs(key, keyLength, #name)) {         \
+        Store##kind(&name, value);              \
+        return;                                 \
     }
-    float x = ReadSettingNumber(value);
-    if (KeyIs(key, keyLength, "Size")) Size = x;
-    else if (KeyIs(key, keyLength, "Y")) Y = x;
-    else if (KeyIs(key, keyLength, "SideScale")) SideScale = x;
-    else if (KeyIs(key, keyLength, "Gap")) Gap = x;
-    else if (KeyIs(key, keyLength, "Time")) Time = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "FadeIn")) FadeIn = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "FadeOut")) FadeOut = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "Side")) Side = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "SideAlpha")) SideAlpha = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "Slide")) Slide = TruncateToInt32(x);
-    else if (KeyIs(key, keyLength, "Touch")) Touch = x != 0.0f;
-    else if (KeyIs(key, keyLength, "GameRadio")) GameRadio = x != 0.0f;
-    else if (KeyIs(key, keyLength, "HideText")) HideText = x != 0.0f;
-    else if (KeyIs(key, keyLength, "Debug")) Debug = x != 0.0f;
+    SETTINGS_TABLE(SETTING_MATCH)
+#undef SETTING_MATCH
 }
 
 // A physical line longer than 255 bytes arrives as several pieces, each applied on its own.

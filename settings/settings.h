@@ -1,26 +1,18 @@
-// The fifteen settings, named after their keys in "net.qx.dialglyphs.ini". They hold their
-// defaults from load time, are read once by LoadSettings at start-up and stay constant after.
+// The fifteen settings, module variables named after their keys in "net.qx.dialglyphs.ini" and
+// typed by their kind, one for each row of the settings table (settings_table.h): float Size,
+// int32_t Time, bool Touch, char Folder[64] ... They hold their defaults from load time, are read
+// once by LoadSettings at start-up and stay constant after.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
-extern float Size;       // centre logo size, fraction of the screen height
-extern float Y;          // gap from the top of the screen, fraction of the screen height
-extern int32_t Time;     // show time in ms; 0 = while the station name shows
-extern int32_t FadeIn;   // ms
-extern int32_t FadeOut;  // ms, the last part of Time
-extern int32_t Side;     // neighbouring stations on each side
-extern float SideScale;  // side logo size, multiple of the centre logo size
-extern int32_t SideAlpha; // side logo opacity, 0-255 by the default text (not enforced)
-extern float Gap;        // gap between logos, multiple of the centre logo size
-extern int32_t Slide;    // slide duration, ms
-extern bool Touch;       // taps on the strip are handled
-extern bool GameRadio;   // the game's own station button keeps working
-extern bool HideText;    // the game's station-name text is suppressed
-extern char Folder[64];  // folder under "texdb" holding the logos
-extern bool Debug;       // write the debug log
+#include "settings/settings_table.h"
+
+#define SETTING_DECLARATION(key, kind, ...) extern Setting##kind key;
+SETTINGS_TABLE(SETTING_DECLARATION)
+#undef SETTING_DECLARATION
 
 #define SETTINGS_FILE_NAME "net.qx.dialglyphs.ini"
 

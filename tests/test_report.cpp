@@ -2,6 +2,7 @@
 // reader (so it agrees with what the plug-in sets), and every logo warning on real image files.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@
 
 #include "png_fixtures.h"
 #include "report/report.h"
+#include "report/setting_text.h"
 #include "settings/settings.h"
 
 namespace {
@@ -71,6 +73,20 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         {"Size= 0.2\n", {"f.ini:1: warning: Size has no value (a space or ';' right after '=' ends it), which reads as 0: Size=0\n"}},
         {"Time=1e3\nTouch=yes\n",
          {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
+        {"Time=3000.9\nSide=-2.5\n",
+         {"f.ini:1: warning: Time=3000.9 reads as 3000: the plug-in keeps whole numbers only and drops the fraction\n",
+          "f.ini:2: warning: Side=-2.5 reads as -2: the plug-in keeps whole"}},
+        {"Time=2147483647\nSlide=16777217\n",
+         {"f.ini:1: warning: Time=2147483647 reads as 2147483520: the plug-in adds up the digits in single precision",
+          "f.ini:2: warning: Slide=16777217 reads as 16777216: the plug-in adds up"}},
+        {"FadeOut=99999999999\nFadeIn=-3000000000.5\n",
+         {"f.ini:1: warning: FadeOut=99999999999 reads as 2147483647: beyond the largest whole number the plug-in keeps, 2147483647\n",
+          "f.ini:2: warning: FadeIn=-3000000000.5 reads as -2147483648: beyond the largest whole number the plug-in keeps, -2147483648\n"}},
+        {"Size=" + std::string(40, '9') + "\n",
+         {"f.ini:1: warning: Size=" + std::string(40, '9') + " reads as infinity: the number is beyond the largest",
+          "the centre logo (infinitely many px) is wider than the screen"}},
+        {"SideScale=-" + std::string(40, '9') + "\nY=0.5\nSize=" + std::string(40, '9') + "\n",
+         {"reads as minus infinity: the number", "the logos run off the bottom of the screen (from 540 px to infinitely many px)"}},
         {"Folder=my logos\n", {"f.ini:1: warning: Folder=my: the name ends at the space, ' logos' is dropped\n"}},
         {"Folder=m\xC3\xBAsica \xC3\xA9\n",
          {"f.ini:1: warning: Folder=m\\xC3\\xBAsica: the name ends at the space, ' \\xC3\\xA9' is dropped\n",
@@ -84,7 +100,8 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
     }
     // What reads as meant draws no word: numbers with a fraction or trailing zeros, CR LF, a
     // comment after the value.
-    for (const char* meant : {"Size=0.30\r\nSideScale=1.\r\nTime=3000 ; ms\r\nFolder=mypack;x\n", "Folder=mypack ; mine\n"}) {
+    for (const char* meant : {"Size=0.30\r\nSideScale=1.\r\nTime=3000 ; ms\r\nFolder=mypack;x\n", "Folder=mypack ; mine\n",
+                              "Time=3000.0\nSide=3\nSlide=16777216\nFolder=mypack\n"}) {
         std::string text = Text(meant);
         EXPECT_EQ(text.find("warning"), std::string::npos) << text;
         EXPECT_EQ(text.find("ignored"), std::string::npos) << text;
@@ -105,7 +122,7 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
         {"Side=-1\n", 1920, 1080, "f.ini:1: warning: Side=-1 (line 1): below 0, nothing is drawn"},
         {"\nY=2\n", 1920, 1080, "f.ini:2: warning: Y=2 (line 2) with Size=0.17 (default): the logos stand below the screen"},
         {"Y=-1\n", 1920, 1080, "f.ini:1: warning: Y=-1 (line 1) with Size=0.17 (default): the logos stand above the screen"},
-        {"Y=0.9\n", 1920, 1080, "f.ini:1: warning: Y=0.90000004 (line 1) with Size=0.17 (default): the logos run off the bottom"},
+        {"Y=0.9\n", 1920, 1080, "f.ini:1: warning: Y=0.9 (line 1) with Size=0.17 (default): the logos run off the bottom"},
         {"", 1080, 1920, "f.ini: warning: Side=2 (default) with Size=0.17 (default)"},
         {"", 64, 8192, "f.ini: warning: Size=0.17 (default): the centre logo (1393 px) is wider than the screen on the 64x8192"},
         {"SideAlpha=0\n", 1920, 1080, "f.ini:1: warning: SideAlpha=0 (line 1): the side logos are invisible\n"},
@@ -124,7 +141,11 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
         EXPECT_EQ(Text("", w, h).find("warning"), std::string::npos) << w << "x" << h;
     std::string defaults = Text(std::string(DefaultSettingsText, kDefaultSettingsTextSize));
     EXPECT_EQ(defaults.find("warning"), std::string::npos) << defaults;
-    EXPECT_TRUE(Has(defaults, "f.ini:3: value: Size=0.17000002\n")) << "the reader's single precision shows";
+    // As the file writes them, though the reader misses 0.17, 0.015 and 0.08 by a unit in the last
+    // place; the built-in defaults show the same.
+    for (const char* line : {"f.ini:3: value: Size=0.17\n", "f.ini:4: value: Y=0.015\n", "f.ini:16: value: Gap=0.08\n",
+                             "f.ini:14: value: SideScale=0.85\n"})
+        EXPECT_TRUE(Has(defaults, line)) << line << defaults;
     EXPECT_TRUE(Has(defaults, "f.ini:28: value: HideText=1\n"));
     EXPECT_TRUE(Has(defaults, "f.ini: value: Folder=radio (default)\n"));
 }
@@ -171,6 +192,11 @@ TEST(SettingsReport, TheStripsWidthAndSidesAreThoseOfTheLogosDrawn) {
     }
 }
 
+bool Same(float a, float b) { return memcmp(&a, &b, sizeof(a)) == 0; } // NaNs too
+bool Same(int32_t a, int32_t b) { return a == b; }
+bool Same(bool a, bool b) { return a == b; }
+bool Same(const char* a, const char* b) { return strcmp(a, b) == 0; }
+
 // What the report says it read is what the plug-in's reader sets from the same bytes, and the
 // plug-in's settings are as they were before the report.
 TEST(SettingsReport, AgreesWithThePluginsReaderAndLeavesItsSettingsAlone) {
@@ -194,27 +220,75 @@ TEST(SettingsReport, AgreesWithThePluginsReaderAndLeavesItsSettingsAlone) {
     ASSERT_NE(file, nullptr);
     ReadSettingsLines(file);
     fclose(file);
-    EXPECT_EQ(read.size, Size);
-    EXPECT_EQ(read.y, Y);
-    EXPECT_EQ(read.time, Time);
-    EXPECT_EQ(read.fadeIn, FadeIn);
-    EXPECT_EQ(read.fadeOut, FadeOut);
-    EXPECT_EQ(read.side, Side);
-    EXPECT_EQ(read.sideScale, SideScale);
-    EXPECT_EQ(read.sideAlpha, SideAlpha);
-    EXPECT_EQ(read.gap, Gap);
-    EXPECT_EQ(read.slide, Slide);
-    EXPECT_EQ(read.touch, Touch);
-    EXPECT_EQ(read.gameRadio, GameRadio);
-    EXPECT_EQ(read.hideText, HideText);
-    EXPECT_EQ(read.debug, Debug);
-    EXPECT_EQ(read.folder, Folder);
-    EXPECT_EQ(read.sizeLine, 2);
-    EXPECT_EQ(read.sideLine, 8) << "set by the piece past byte 255 of line 8";
-    EXPECT_EQ(read.slideLine, 18) << "a NUL byte right after the '=': an empty value";
-    EXPECT_EQ(read.timeLine, 20) << "the last line, without a line feed";
-    EXPECT_EQ(read.folderLine, 17);
-    EXPECT_EQ(read.sideScaleLine, 9);
+#define EXPECT_READ_AS_THE_PLUGIN(key, ...) EXPECT_TRUE(Same(read.key, key)) << #key;
+    SETTINGS_TABLE(EXPECT_READ_AS_THE_PLUGIN)
+#undef EXPECT_READ_AS_THE_PLUGIN
+    EXPECT_EQ(read.line.Size, 2);
+    EXPECT_EQ(read.line.Side, 8) << "set by the piece past byte 255 of line 8";
+    EXPECT_EQ(read.line.Slide, 18) << "a NUL byte right after the '=': an empty value";
+    EXPECT_EQ(read.line.Time, 20) << "the last line, without a line feed";
+    EXPECT_EQ(read.line.Folder, 17);
+    EXPECT_EQ(read.line.SideScale, 9);
+}
+
+// ---- Numbers as a person writes them.
+
+float Read(const std::string& text) { return ReadSettingNumber(text.c_str()); }
+
+TEST(SettingValueText, ShowsTheNumberAPersonWroteNotItsFloatNeighbour) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Read("0.17"), "0.17"},  {Read("0.015"), "0.015"}, {Read("0.08"), "0.08"},   {Read("0.85"), "0.85"},
+        {Read("0.9"), "0.9"},    {Read("0.30"), "0.3"},    {Read("5."), "5"},        {Read("-.5"), "-0.5"},
+        {Read("-0"), "0"},       {Read("0.00001"), "0.00001"}, // never 1e-05
+        {Read("2147483647"), "2147483500"},                     // 2147483520, what the reader made of it
+        {1e30f, "1000000000000000000000000000000"},            // a float the reader gives for no short text
+    };
+    for (const Case& c : cases) EXPECT_EQ(SettingNumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(SettingNumberText(Read(std::string(60, '9'))), "1" + std::string(39, '0'));
+    EXPECT_TRUE(isinf(Read(SettingNumberText(Read(std::string(60, '9'))))));
+
+    // A built-in default shows as the table writes it.
+#define EXPECT_DEFAULT_SHOWN_AS_WRITTEN(key, kind, value, ...)                                       \
+    {                                                                                              \
+        Setting##kind builtIn = SETTING_DEFAULT_VALUE(kind, value);                                 \
+        EXPECT_EQ(SettingValueText(kSetting##key, &builtIn), SETTING_DEFAULT_TEXT(kind, value)) << #key; \
+    }
+    SETTINGS_TABLE(EXPECT_DEFAULT_SHOWN_AS_WRITTEN)
+#undef EXPECT_DEFAULT_SHOWN_AS_WRITTEN
+}
+
+// What a field shows, written into the file, gives the value it showed: for every number of up
+// to three decimals from 0 to 20 (the sliders' steps among them), and for numbers of up to seven
+// significant digits at random, from 0.0001 to 10^7, read by the plug-in.
+TEST(SettingValueText, ShownTextsReadBackToTheValueShown) {
+    for (int thousandths = 0; thousandths <= 20000; ++thousandths) {
+        char text[32];
+        snprintf(text, sizeof(text), "%d.%03d", thousandths / 1000, thousandths % 1000);
+        std::string shown = SettingNumberText(Read(text));
+        ASSERT_EQ(strtod(shown.c_str(), nullptr), strtod(text, nullptr)) << text << " shows as " << shown;
+        ASSERT_EQ(Read(shown), Read(text)) << text;
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        int digits = 1 + (int)next(7), point = (int)next(12); // digits before the point: point - 4
+        std::string number;
+        for (int d = 0; d < digits; ++d) number += (char)('0' + (d == 0 ? 1 + next(9) : next(10)));
+        std::string text = point < 4 ? "0." + std::string((size_t)(4 - point), '0') + number
+                         : (size_t)(point - 4) >= number.size() ? number + std::string((size_t)(point - 4) - number.size(), '0')
+                         : number.substr(0, (size_t)(point - 4)) + "." + number.substr((size_t)(point - 4));
+        float value = Read(text);
+        std::string shown = SettingNumberText(value);
+        ASSERT_EQ(Read(shown), value) << text << " shows as " << shown;
+        ASSERT_LE(shown.find_first_not_of("0."), shown.size()) << shown;
+    }
 }
 
 // ---- Logos.
@@ -294,6 +368,8 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
          "p/head.png: empty: a broken PNG (Invalid IHDR data: Invalid color type/bit depth combination in IHDR): the game cannot read it"},
         {"head.png", "head.png", SmallPng(Chunk("gAMA", Be32(100000))),
          "p/head.png: warning: its gAMA chunk (1.00) is not applied: the strip draws the samples as stored"},
+        {"head.png", "head.png", SmallPng(IccpChunk()),
+         "p/head.png: warning: its iCCP colour profile is not applied: the strip draws the samples as stored"},
         {"head.png", "head.png", SmallPng(Chunk("tEXt", std::string("Title\0x", 7)).replace(8 + 7, 1, "\2")),
          "p/head.png: warning: bad checksum in its tEXt chunk: the game's reader passes over it and shows the picture"},
     };

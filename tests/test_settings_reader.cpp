@@ -1,6 +1,7 @@
 // The settings reader on its own: line splitting, key matching and the single-precision number
 // reader, checked to the bit. Linked from the plug-in's source; each case starts from defaults.
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,49 @@ TEST(SettingsReader, DefaultTextReadsBackAsTheDefaults) {
     EXPECT_TRUE(HideText);
     EXPECT_FALSE(Debug);
     EXPECT_STREQ(Folder, "radio");
+}
+
+// The settings as the library was loaded, before any test changed them.
+struct Settings {
+#define SETTINGS_FIELD(key, kind, ...) Setting##kind key;
+    SETTINGS_TABLE(SETTINGS_FIELD)
+#undef SETTINGS_FIELD
+};
+Settings Current() {
+    Settings s;
+#define SETTINGS_COPY(key, ...) memcpy(&s.key, &key, sizeof(key));
+    SETTINGS_TABLE(SETTINGS_COPY)
+#undef SETTINGS_COPY
+    return s;
+}
+const Settings loadTime = Current();
+
+// A default's text names the value the variable starts with: the float nearest to it.
+bool Names(const char* text, float value) { return strtof(text, nullptr) == value; }
+bool Names(const char* text, int32_t value) { return atoi(text) == value; }
+bool Names(const char* text, bool value) { return (atoi(text) != 0) == value && (!strcmp(text, "0") || !strcmp(text, "1")); }
+bool Names(const char* text, const char* value) { return !strcmp(text, value); }
+
+// The table's defaults are the variables' load-time values, and each line of the default file
+// sets its key to the table's default text.
+TEST(SettingsReader, TheTableTheVariablesAndTheDefaultFileAgree) {
+    std::string file(DefaultSettingsText, kDefaultSettingsTextSize);
+    int lastRow = -1;
+#define SETTINGS_CHECK_DEFAULT(key, kind, value, ...)                                                      \
+    {                                                                                                    \
+        const char* text = SETTING_DEFAULT_TEXT(kind, value);                                            \
+        EXPECT_TRUE(Names(text, loadTime.key)) << #key " starts otherwise than its default " << text;    \
+        size_t at = file.find("\n" #key "=");                                                            \
+        if (at != std::string::npos) {                                                                   \
+            size_t start = at + sizeof(#key "=");                                                        \
+            EXPECT_EQ(file.substr(start, file.find('\n', start) - start), text) << #key;                 \
+            EXPECT_GT((int)kSetting##key, lastRow) << #key " stands out of the default file's order";     \
+            lastRow = kSetting##key;                                                                     \
+        }                                                                                                \
+    }
+    SETTINGS_TABLE(SETTINGS_CHECK_DEFAULT)
+#undef SETTINGS_CHECK_DEFAULT
+    EXPECT_EQ(lastRow, kSettingHideText) << "the default file's last line";
 }
 
 TEST(SettingsReader, HostileBytesAreHarmless) {

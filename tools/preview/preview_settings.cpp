@@ -7,13 +7,13 @@
 
 PreviewSettings PreviewSettingsFrom(const ReadSettings& read) {
     PreviewSettings settings;
-    settings.size = read.size;
-    settings.y = read.y;
-    settings.gap = read.gap;
-    settings.sideScale = read.sideScale;
-    settings.side = read.side;
-    settings.folder = read.folder;
-    settings.folderLine = read.folderLine;
+    settings.size = read.Size;
+    settings.y = read.Y;
+    settings.gap = read.Gap;
+    settings.sideScale = read.SideScale;
+    settings.side = read.Side;
+    settings.folder = read.Folder;
+    settings.folderLine = read.line.Folder;
     return settings;
 }
 

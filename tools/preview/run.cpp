@@ -207,7 +207,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     // ---- Every moment that is simulated: the frame grid, the events, the rendered frames; after
     // the story, the station tour for the stations sheet.
     std::vector<TourStop> stops;
-    AppendStationTour(&timeline, end, read.time, read.fadeIn, read.fadeOut, &stops);
+    AppendStationTour(&timeline, end, read.Time, read.FadeIn, read.FadeOut, &stops);
     std::vector<uint32_t> stopTimes;
     for (const TourStop& stop : stops) stopTimes.push_back(stop.time);
     StoryPlan plan = PlanStory(timeline, end, frameTimes, stopTimes, options.fps, options.gifStepMs);

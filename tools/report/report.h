@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_table.h"
+
 enum class ReportKind {
     kValue,   // a setting's value as the plug-in read it; line: where it was set, 0 for its default
     kIgnored, // a line (or a piece of one) that changed nothing, and why
@@ -42,20 +44,23 @@ std::string ReportText(const std::vector<ReportLine>& lines);
 
 // ---- The settings file.
 
-// The fifteen settings as the plug-in read them, and the line that last set each (0: default).
+// The settings as the plug-in read them, each named and typed as the plug-in's own variable
+// (float Size, int32_t Time, bool Touch, char Folder[64] ...), and the line that last set each
+// (line.Size ...; 0: its default).
 struct ReadSettings {
-    float size = 0, y = 0, sideScale = 0, gap = 0;
-    int32_t time = 0, fadeIn = 0, fadeOut = 0, side = 0, sideAlpha = 0, slide = 0;
-    bool touch = false, gameRadio = false, hideText = false, debug = false;
-    std::string folder;
-    int sizeLine = 0, yLine = 0, sideScaleLine = 0, gapLine = 0, timeLine = 0, fadeInLine = 0,
-        fadeOutLine = 0, sideLine = 0, sideAlphaLine = 0, slideLine = 0, touchLine = 0, gameRadioLine = 0,
-        hideTextLine = 0, debugLine = 0, folderLine = 0;
+#define READ_SETTINGS_VALUE(key, kind, ...) Setting##kind key = {};
+    SETTINGS_TABLE(READ_SETTINGS_VALUE)
+#undef READ_SETTINGS_VALUE
+    struct Lines {
+#define READ_SETTINGS_LINE(key, ...) int key = 0;
+        SETTINGS_TABLE(READ_SETTINGS_LINE)
+#undef READ_SETTINGS_LINE
+    } line;
 };
 
 // Reads bytes as the plug-in reads its settings file (pieces of at most 255 bytes, each ending
 // after a line feed if one comes sooner) and reports on them for a screen of the given size.
-// fileName names the file in the report's lines. The fifteen settings in read are filled in too
+// fileName names the file in the report's lines. The settings in read are filled in too
 // when read is not null. Empty bytes give the defaults (the plug-in's own when there is no file).
 std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
                                        int screenHeight, ReadSettings* read = nullptr);

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "report/report.h"
+#include "report/setting_text.h"
 #include "settings/settings.h"
 
 namespace {
@@ -23,26 +24,10 @@ struct Setting {
     size_t size;
 };
 
-// In the order of the default file; Folder and Debug, which it leaves out, at the end.
-const Setting kSettings[] = {
-    {"Size", Type::kFloat, &Size, sizeof(Size)},
-    {"Y", Type::kFloat, &Y, sizeof(Y)},
-    {"Time", Type::kInt, &Time, sizeof(Time)},
-    {"FadeIn", Type::kInt, &FadeIn, sizeof(FadeIn)},
-    {"FadeOut", Type::kInt, &FadeOut, sizeof(FadeOut)},
-    {"Side", Type::kInt, &Side, sizeof(Side)},
-    {"SideScale", Type::kFloat, &SideScale, sizeof(SideScale)},
-    {"SideAlpha", Type::kInt, &SideAlpha, sizeof(SideAlpha)},
-    {"Gap", Type::kFloat, &Gap, sizeof(Gap)},
-    {"Slide", Type::kInt, &Slide, sizeof(Slide)},
-    {"Touch", Type::kBool, &Touch, sizeof(Touch)},
-    {"GameRadio", Type::kBool, &GameRadio, sizeof(GameRadio)},
-    {"HideText", Type::kBool, &HideText, sizeof(HideText)},
-    {"Folder", Type::kText, Folder, sizeof(Folder)},
-    {"Debug", Type::kBool, &Debug, sizeof(Debug)},
-};
-enum { kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]), kFolderSetting = 13 };
-static_assert(kSettingCount == 15, "the fifteen settings");
+// The plug-in's settings, as its table lists them.
+#define REPORT_SETTING(key, kind, ...) {#key, Type::k##kind, &key, sizeof(key)},
+const Setting kSettings[kSettingCount] = {SETTINGS_TABLE(REPORT_SETTING)};
+#undef REPORT_SETTING
 
 // All fifteen settings' bytes.
 struct State {
@@ -112,17 +97,6 @@ int SettingSetBy(const std::string& piece) {
     return -1;
 }
 
-float FloatOf(const State& state, int i) {
-    float value;
-    memcpy(&value, state.bytes[i], 4);
-    return value;
-}
-int32_t IntOf(const State& state, int i) {
-    int32_t value;
-    memcpy(&value, state.bytes[i], 4);
-    return value;
-}
-
 // Shows bytes a person can read: printable ASCII as it is, the rest as \xNN.
 std::string Shown(const std::string& bytes, size_t limit = 60) {
     std::string text;
@@ -140,22 +114,10 @@ std::string Shown(const std::string& bytes, size_t limit = 60) {
     return text;
 }
 
-// The shortest text that reads back as the same float.
-std::string FloatText(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        snprintf(text, sizeof(text), "%.*g", digits, (double)value);
-        if (strtof(text, nullptr) == value) break;
-    }
-    return text;
-}
-
 std::string ValueText(const State& state, int i) {
     switch (kSettings[i].type) {
-    case Type::kFloat: return FloatText(FloatOf(state, i));
-    case Type::kInt: return std::to_string(IntOf(state, i));
-    case Type::kBool: return state.bytes[i][0] ? "1" : "0";
     case Type::kText: return Shown((const char*)state.bytes[i], 64);
+    default: return SettingValueText(i, state.bytes[i]);
     }
     return "";
 }
@@ -177,17 +139,32 @@ std::string Trimmed(const std::string& text) {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
-// The part of a value that the number reader leaves unread: what follows the shortest start of
-// the value that reads as the same number, unless that is only more digits (or a lone '.').
+// The part of a value that the number reader leaves unread: what follows an optional '-', the
+// digits and a '.' with digits after it (a lone '.' after the digits is no word's worth).
 std::string UnreadPart(const std::string& value) {
-    float whole = ReadSettingNumber(value.c_str());
-    for (size_t length = 0; length <= value.size(); ++length) {
-        float start = ReadSettingNumber(value.substr(0, length).c_str());
-        if (memcmp(&start, &whole, 4) != 0) continue;
-        std::string rest = value.substr(length);
-        if (rest == "." || rest.find_first_not_of("0123456789") == std::string::npos) return "";
-        return rest;
-    }
+    auto digitsFrom = [&](size_t at) {
+        while (at < value.size() && value[at] >= '0' && value[at] <= '9') ++at;
+        return at;
+    };
+    size_t end = digitsFrom(!value.empty() && value[0] == '-' ? 1 : 0);
+    if (end + 1 < value.size() && value[end] == '.' && value[end + 1] >= '0' && value[end + 1] <= '9')
+        end = digitsFrom(end + 1);
+    std::string rest = value.substr(end);
+    return rest == "." ? "" : rest;
+}
+
+// Why a whole-number setting holds other than the number written (digits, a '.' fraction), or
+// "" when it holds that number without its fraction's zeros.
+std::string WholeNumberKept(const std::string& number, const unsigned char* stored) {
+    int32_t kept;
+    memcpy(&kept, stored, sizeof(kept));
+    double meant = strtod(number.c_str(), nullptr);
+    double whole = trunc(meant);
+    if (whole > 2147483647.0 || whole < -2147483648.0)
+        return "beyond the largest whole number the plug-in keeps, " + std::string(whole > 0 ? "2147483647" : "-2147483648");
+    if (whole != (double)kept)
+        return "the plug-in adds up the digits in single precision, which holds whole numbers exactly only up to 16777216";
+    if (meant != whole) return "the plug-in keeps whole numbers only and drops the fraction";
     return "";
 }
 
@@ -264,6 +241,13 @@ struct Reader {
                     Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": '" +
                                                         Shown(UnreadPart(cut)) +
                                                         "' is no part of a number (only '-', digits and a '.' fraction are)");
+                else if (s.type == Type::kFloat && isinf(ReadSettingNumber(cut.c_str())))
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " +
+                                                        (cut[0] == '-' ? "minus " : "") +
+                                                        "infinity: the number is beyond the largest the plug-in keeps, about 3.4 x 10^38");
+                else if (s.type == Type::kInt && !WholeNumberKept(cut, state.bytes[setting]).empty())
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + Shown(cut) + " reads as " + value + ": " +
+                                                        WholeNumberKept(cut, state.bytes[setting]));
             }
             return;
         }
@@ -305,7 +289,7 @@ struct Reader {
                                                 kSettings[would].key + " changes nothing; " + mend);
             return;
         }
-        bool folder = SettingSetBy(key + "=1") == kFolderSetting; // with an empty value
+        bool folder = SettingSetBy(key + "=1") == kSettingFolder; // with an empty value
         Restore(state);
         if (key.empty()) {
             Say(ReportKind::kIgnored, line, "no key before the '='");
@@ -313,7 +297,7 @@ struct Reader {
         }
         if (folder) {
             Say(ReportKind::kIgnored, line, "Folder has no value (a space or ';' right after '=' ends it), so Folder stays " +
-                                                ValueText(state, kFolderSetting));
+                                                ValueText(state, kSettingFolder));
             return;
         }
         Say(ReportKind::kIgnored, line, "unknown key '" + Shown(key) + "'");
@@ -336,7 +320,15 @@ bool OffScreen(const StripAtRest& strip, float screenWidth) {
     return strip.count > 0 && (strip.leftEdge < 0.0f || strip.rightEdge > screenWidth);
 }
 
-std::string Pixels(float value) { return std::to_string((long)lroundf(value)) + " px"; }
+// A huge Size (forty digits read as infinity) makes sizes no count of pixels can give.
+std::string Pixels(float value) {
+    if (value != value) return "no number of px"; // infinity times a SideScale of 0
+    if (isinf(value)) return value > 0 ? "infinitely many px" : "minus infinitely many px";
+    if (fabsf(value) < 1e9f) return std::to_string((long)lroundf(value)) + " px";
+    char text[64];
+    snprintf(text, sizeof(text), "%.0f px", (double)value);
+    return text;
+}
 
 std::string Span(const StripAtRest& strip) {
     return Pixels(strip.rightEdge - strip.leftEdge) + " (from " + Pixels(strip.leftEdge) + " to " + Pixels(strip.rightEdge) + ")";
@@ -388,14 +380,12 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     report.insert(report.end(), reader.lines.begin(), reader.lines.end());
 
     ReadSettings r;
-    r.size = FloatOf(s, 0), r.y = FloatOf(s, 1), r.time = IntOf(s, 2), r.fadeIn = IntOf(s, 3), r.fadeOut = IntOf(s, 4);
-    r.side = IntOf(s, 5), r.sideScale = FloatOf(s, 6), r.sideAlpha = IntOf(s, 7), r.gap = FloatOf(s, 8);
-    r.slide = IntOf(s, 9), r.touch = s.bytes[10][0], r.gameRadio = s.bytes[11][0], r.hideText = s.bytes[12][0];
-    r.folder = (const char*)s.bytes[13], r.debug = s.bytes[14][0];
     const int* l = reader.lastLine;
-    r.sizeLine = l[0], r.yLine = l[1], r.timeLine = l[2], r.fadeInLine = l[3], r.fadeOutLine = l[4], r.sideLine = l[5];
-    r.sideScaleLine = l[6], r.sideAlphaLine = l[7], r.gapLine = l[8], r.slideLine = l[9], r.touchLine = l[10];
-    r.gameRadioLine = l[11], r.hideTextLine = l[12], r.folderLine = l[13], r.debugLine = l[14];
+#define READ_SETTING(key, ...)                                              \
+    memcpy(&r.key, s.bytes[kSetting##key], sizeof(r.key));                  \
+    r.line.key = l[kSetting##key];
+    SETTINGS_TABLE(READ_SETTING)
+#undef READ_SETTING
     if (read) *read = r;
 
     // What the values draw on this screen, as the strip's layout places it.
@@ -408,38 +398,38 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     std::string screen = " on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen";
     const auto px = Pixels;
     float sw = (float)screenWidth, sh = (float)screenHeight;
-    float L = r.size * sh, S = L * r.sideScale;
-    float top = sh * r.y, bottom = top + L;
+    float L = r.Size * sh, S = L * r.SideScale;
+    float top = sh * r.Y, bottom = top + L;
     // The logos drawn at rest, for the ring without the MP3 player (ten stations) and with it.
-    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, false);
-    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.size, r.y, r.gap, r.sideScale, r.side, r.sideAlpha, true);
-    bool drawn = r.side >= 0 && L > 0.0f;
-    if (r.side < 0) warn(l[5], named(5) + ": below 0, nothing is drawn, not even the current station's logo");
-    if (!(L > 0.0f)) warn(l[0], named(0) + ": the logos have no size, nothing is drawn");
-    else if (L < 1.0f) warn(l[0], named(0) + ": the centre logo is under a pixel" + screen);
+    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, false);
+    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, true);
+    bool drawn = r.Side >= 0 && L > 0.0f;
+    if (r.Side < 0) warn(l[kSettingSide], named(kSettingSide) + ": below 0, nothing is drawn, not even the current station's logo");
+    if (!(L > 0.0f)) warn(l[kSettingSize], named(kSettingSize) + ": the logos have no size, nothing is drawn");
+    else if (L < 1.0f) warn(l[kSettingSize], named(kSettingSize) + ": the centre logo is under a pixel" + screen);
     if (drawn) {
         if (top >= sh || bottom <= 0.0f)
-            warn(l[1], named(1) + " with " + named(0) + ": the logos stand " + (top >= sh ? "below" : "above") +
+            warn(l[kSettingY], named(kSettingY) + " with " + named(kSettingSize) + ": the logos stand " + (top >= sh ? "below" : "above") +
                            " the screen (top edge at " + px(top) + ")" + screen + ", nothing shows");
         else if (top < 0.0f || bottom > sh)
-            warn(l[1], named(1) + " with " + named(0) + ": the logos run off the " + (top < 0.0f ? "top" : "bottom") +
+            warn(l[kSettingY], named(kSettingY) + " with " + named(kSettingSize) + ": the logos run off the " + (top < 0.0f ? "top" : "bottom") +
                            " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
         if (L > sw)
-            warn(l[0], named(0) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
+            warn(l[kSettingSize], named(kSettingSize) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
         else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
-            warn(l[5], named(5) + " with " + named(0) + ", " + named(6) + ", " + named(8) + ": " +
+            warn(l[kSettingSide], named(kSettingSide) + " with " + named(kSettingSize) + ", " + named(kSettingSideScale) + ", " + named(kSettingGap) + ": " +
                            SpanText(ten, eleven) + ", wider than the screen" + screen + ", so the outer logos are cut off");
-        if (r.side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.side))
-            warn(l[5], named(5) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
+        if (r.Side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.Side))
+            warn(l[kSettingSide], named(kSettingSide) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
                            SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
-                           (eleven.left < r.side ? ", never the " + std::to_string(r.side) + " asked for" : ""));
-        if (r.side >= 1 && r.sideAlpha <= 0) warn(l[7], named(7) + ": the side logos are invisible");
-        if (r.side >= 1 && r.sideAlpha > 255) warn(l[7], named(7) + ": above 255, the side logos are drawn solid");
-        if (r.side >= 1 && !(S > 0.0f)) warn(l[6], named(6) + ": the side logos have no size, only the centre logo shows");
+                           (eleven.left < r.Side ? ", never the " + std::to_string(r.Side) + " asked for" : ""));
+        if (r.Side >= 1 && r.SideAlpha <= 0) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": the side logos are invisible");
+        if (r.Side >= 1 && r.SideAlpha > 255) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": above 255, the side logos are drawn solid");
+        if (r.Side >= 1 && !(S > 0.0f)) warn(l[kSettingSideScale], named(kSettingSideScale) + ": the side logos have no size, only the centre logo shows");
     }
-    if (r.time >= 1 && r.fadeIn >= r.time)
-        warn(l[2] ? l[2] : l[3], named(2) + " ends before the fade-in, " + named(3) +
+    if (r.Time >= 1 && r.FadeIn >= r.Time)
+        warn(l[kSettingTime] ? l[kSettingTime] : l[kSettingFadeIn], named(kSettingTime) + " ends before the fade-in, " + named(kSettingFadeIn) +
                                      ", is done: the strip never shows at full strength");
-    if (r.time < 0) warn(l[2], named(2) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
+    if (r.Time < 0) warn(l[kSettingTime], named(kSettingTime) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
     return report;
 }

@@ -1,6 +1,7 @@
 # The sources that the studio's WebAssembly module links with the plug-in: the substitute loader
 # and game with the one PNG decoder, the renderer, the preview's story and settings layout and the
-# report; beneath them the web platform (sim/web), which only the emscripten build compiles.
+# report, and the logo-pack maker; beneath them the web platform (sim/web) and the page's entry
+# points (tools/studio/*.cpp), which only the emscripten build compiles.
 get_filename_component(_studio_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/loader/sim_loader.cpp
@@ -16,7 +17,17 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/preview/preview_settings.cpp
   tools/preview/story.cpp
   tools/report/report_text.cpp
+  tools/report/setting_text.cpp
   tools/report/settings_report.cpp
   tools/report/logo_report.cpp
   tools/report/strip_report.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
+# The logo-pack maker as the studio links it: the project's PNG decoder and libpng's writer; JPEG
+# and GIF pictures are decoded by the page.
+set(DIALGLYPHS_STUDIO_PACK_SOURCES
+  tools/pack/pack.cpp
+  tools/pack/decode.cpp
+  tools/pack/fit.cpp
+  tools/pack/codecs_web.cpp
+  tools/pack/encode_libpng.cpp)
+list(TRANSFORM DIALGLYPHS_STUDIO_PACK_SOURCES PREPEND "${_studio_root}/")

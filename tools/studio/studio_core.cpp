@@ -13,10 +13,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
@@ -28,6 +30,7 @@
 #include "render/renderer.h"
 #include "report/report.h"
 #include "display/shared_state.h"
+#include "report/setting_text.h"
 #include "settings/settings.h"
 
 namespace {
@@ -52,6 +55,8 @@ std::string narration, taken, text, reportText;
 std::vector<ReportLine> settingsReport;
 std::vector<PackFile> pack;
 bool started = false;
+// Logo files the page did not read, being larger than kLogoFileByteLimit: names and sizes.
+std::vector<PackFile> refusedLogos;
 
 // Time spent in the frame's drawing (what changed: the backdrop put back, sprites, text), for the
 // page's measurements.
@@ -118,6 +123,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     layout = PreviewSettingsFrom(read);
     pack.clear();
     ReadFolderFiles(kLogoPack, &pack, &error);
+    pack.insert(pack.end(), refusedLogos.begin(), refusedLogos.end());
+    std::sort(pack.begin(), pack.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
@@ -250,32 +257,71 @@ EMSCRIPTEN_KEEPALIVE const char* studio_station_label(int row) {
 }
 
 // ---- The plug-in's settings as it holds them: its defaults before start, what it read after.
-// index: the settings file's keys in the order of the default file, then Folder and Debug.
-EMSCRIPTEN_KEEPALIVE double studio_setting(int index) {
-    switch (index) {
-    case 0: return Size;
-    case 1: return Y;
-    case 2: return Time;
-    case 3: return FadeIn;
-    case 4: return FadeOut;
-    case 5: return Side;
-    case 6: return SideScale;
-    case 7: return SideAlpha;
-    case 8: return Gap;
-    case 9: return Slide;
-    case 10: return Touch;
-    case 11: return GameRadio;
-    case 12: return HideText;
-    case 14: return Debug;
-    default: return 0.0;
-    }
+// index: the row of the plug-in's settings table, kSettingSize ... kSettingDebug.
+
+// The table for the page's controls, as JSON: [{"key", "kind" ("float", "int", "bool", "text"),
+// "default" (as the default file writes it), "low", "high", "step" (a slider's), "help"}, ...].
+EMSCRIPTEN_KEEPALIVE const char* studio_settings_table() {
+    auto quoted = [](const char* value) {
+        std::string json = "\"";
+        for (const char* c = value; *c; ++c) {
+            if (*c == '"' || *c == '\\') json += '\\';
+            json += *c;
+        }
+        return json + "\"";
+    };
+    text = "[";
+#define SETTING_KIND_NAME_Float "float"
+#define SETTING_KIND_NAME_Int "int"
+#define SETTING_KIND_NAME_Bool "bool"
+#define SETTING_KIND_NAME_Text "text"
+#define SETTING_JSON(key, kind, value, low, high, step, help)                                           \
+    text += std::string(text.size() > 1 ? "," : "") + "\n{\"key\":\"" #key "\",\"kind\":\"" SETTING_KIND_NAME_##kind \
+            "\",\"default\":" + quoted(SETTING_DEFAULT_TEXT(kind, value)) +                               \
+            ",\"low\":" #low ",\"high\":" #high ",\"step\":" #step ",\"help\":" + quoted(help) + "}";
+    SETTINGS_TABLE(SETTING_JSON)
+#undef SETTING_JSON
+    text += "]";
+    return text.c_str();
 }
+// The one limit on a logo file's size: the page reads no file beyond it, and names it here,
+// before the start, so the report tells it as the preview does.
+EMSCRIPTEN_KEEPALIVE double studio_logo_byte_limit() { return (double)kLogoFileByteLimit; }
+EMSCRIPTEN_KEEPALIVE void studio_refuse_logo(const char* name, double size) {
+    refusedLogos.push_back({name, "", LogoTooLargeReason((uint64_t)size)});
+}
+
+// The one PNG decoder on bytes the page hands over: 1 when they decode, and then the picture's
+// size and 8-bit RGBA pixels until the next call; 0 and the reason otherwise.
+PngPicture decoded;
+std::string decodeReason;
+EMSCRIPTEN_KEEPALIVE int studio_decode_png(const uint8_t* bytes, int size) {
+    return DecodePng(bytes, (size_t)size, &decoded, &decodeReason) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int studio_decoded_width() { return (int)decoded.width; }
+EMSCRIPTEN_KEEPALIVE int studio_decoded_height() { return (int)decoded.height; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_decoded_pixels() { return decoded.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_decode_reason() { return decodeReason.c_str(); }
+
+
+// A setting's value as a person writes it: numbers in the shortest form that names the float
+// (the plug-in's own reader takes it back to the same value), Folder as it is.
+EMSCRIPTEN_KEEPALIVE const char* studio_setting_text(int index) {
+    text.clear();
+    switch (index) {
+#define SETTING_TEXT_CASE(key, ...) \
+    case kSetting##key: text = SettingValueText(kSetting##key, &key); break;
+        SETTINGS_TABLE(SETTING_TEXT_CASE)
+#undef SETTING_TEXT_CASE
+    }
+    return text.c_str();
+}
+
+// The folder the plug-in looks for its logos in, texdb/<Folder>/ (the package maker's).
 EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
+
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();
 }
-// The plug-in's own number reader, so the page writes a value in the shortest form that reads
-// back as the same number.
-EMSCRIPTEN_KEEPALIVE double studio_read_number(const char* value) { return ReadSettingNumber(value); }
 
 } // extern "C"

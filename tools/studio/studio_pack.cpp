@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/station_table.h"
+#include "game/png_decode.h"
 #include "host/mod_info.h"
 #include "pack/pack.h"
 
@@ -54,6 +55,12 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_refusal(const char* name, const char* 
     picture.name = name;
     picture.error = reason;
     pictures.push_back(std::move(picture));
+}
+
+// The largest picture file read, and the refusal of a larger one before its bytes are read.
+EMSCRIPTEN_KEEPALIVE double studio_pack_file_limit() { return (double)kLogoFileByteLimit; }
+EMSCRIPTEN_KEEPALIVE void studio_pack_add_too_large(const char* name, double size) {
+    studio_pack_add_refusal(name, LogoTooLargeReason((uint64_t)size).c_str());
 }
 
 // The placeholder badge of a station row, kept for stations without a picture.

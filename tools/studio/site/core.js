@@ -39,13 +39,17 @@ function withString(core, value, use) {
 }
 
 // A fresh instance (or the given one, not started yet) with the settings file (bytes, or none)
-// and the logo pack (file name -> bytes) in its file system, ready for startGame.
+// and the logo pack (file name -> bytes, or {refusedSize} for a file too large to read) in its
+// file system, ready for startGame.
 async function startCore(settingsBytes, logos, unstarted = null) {
   const core = unstarted || await newCore();
   core.FS.mkdir('/config');
   if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
   core.FS.mkdir('/logos');
-  for (const name of Object.keys(logos)) core.FS.writeFile('/logos/' + name, logos[name]);
+  for (const name of Object.keys(logos)) {
+    if (logos[name].refusedSize !== undefined) withString(core, name, (p) => core._studio_refuse_logo(p, logos[name].refusedSize));
+    else core.FS.writeFile('/logos/' + name, logos[name]);
+  }
   return core;
 }
 

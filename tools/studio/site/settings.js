@@ -2,51 +2,22 @@
 // made from them, and the link that holds them: #Key=value&...&screen=WxH.
 'use strict';
 
-// The settings, in the order of the default file, then the two it does not hold. `index` is the
-// core's studio_setting() index; ranges are the sliders', any value can be typed.
-const SETTINGS = [
-  {key: 'Size', kind: 'float', min: 0, max: 0.5, step: 0.005},
-  {key: 'Y', kind: 'float', min: 0, max: 0.5, step: 0.001},
-  {key: 'Time', kind: 'int', min: 0, max: 10000, step: 50},
-  {key: 'FadeIn', kind: 'int', min: 0, max: 2000, step: 10},
-  {key: 'FadeOut', kind: 'int', min: 0, max: 3000, step: 10},
-  {key: 'Side', kind: 'int', min: 0, max: 6, step: 1},
-  {key: 'SideScale', kind: 'float', min: 0, max: 1.5, step: 0.01},
-  {key: 'SideAlpha', kind: 'int', min: 0, max: 255, step: 1},
-  {key: 'Gap', kind: 'float', min: 0, max: 0.5, step: 0.005},
-  {key: 'Slide', kind: 'int', min: 0, max: 2000, step: 10},
-  {key: 'Touch', kind: 'bool'},
-  {key: 'GameRadio', kind: 'bool'},
-  {key: 'HideText', kind: 'bool'},
-  {key: 'Folder', kind: 'text'},
-  {key: 'Debug', kind: 'bool'},
-];
-SETTINGS.forEach((s, i) => { s.index = i; });
+// The plug-in's settings table, taken from the core (studio_settings_table): in the order of
+// the default file, then the two it does not hold. Each row: key, kind ('float', 'int', 'bool',
+// 'text'), default (as the default file writes it), low, high and step (a slider's range; any
+// value can be typed), help; index is the row, as the core numbers the settings.
+const SETTINGS = [];
 
-// A float written in the shortest form the plug-in's own reader takes back to the same number.
-function floatText(core, value) {
-  const target = Math.fround(value);
-  const reads = (t) => withString(core, t, (p) => core._studio_read_number(p)) === target;
-  for (let digits = 1; digits <= 9; digits++) {
-    const base = Number(target.toPrecision(digits));
-    const decimals = Math.max(0, digits - 1 - Math.floor(Math.log10(Math.abs(base) || 1)));
-    for (const nudge of [0, 1, -1, 2, -2]) {
-      const candidate = (base + nudge * Math.pow(10, -decimals)).toFixed(Math.min(decimals, 20));
-      if (reads(candidate)) return candidate.includes('.') ? candidate.replace(/0+$/, '').replace(/\.$/, '') : candidate;
-    }
-  }
-  return target.toFixed(9);
+function takeSettingsTable(core) {
+  SETTINGS.length = 0;
+  JSON.parse(text(core, core._studio_settings_table())).forEach((s, i) => SETTINGS.push({...s, index: i}));
 }
 
 // The settings as the plug-in of a started core holds them (its defaults before the start), as
-// value texts.
+// value texts: each number in the shortest form that the plug-in's reader takes back to it.
 function readBack(core) {
   const values = {};
-  for (const s of SETTINGS) {
-    if (s.kind === 'text') values[s.key] = text(core, core._studio_folder());
-    else if (s.kind === 'float') values[s.key] = floatText(core, core._studio_setting(s.index));
-    else values[s.key] = String(core._studio_setting(s.index));
-  }
+  for (const s of SETTINGS) values[s.key] = text(core, core._studio_setting_text(s.index));
   return values;
 }
 
@@ -61,8 +32,7 @@ function settingsFileText(values, defaultText, defaults) {
   });
   for (const s of SETTINGS) {
     if (seen.has(s.key) || values[s.key] === defaults[s.key]) continue;
-    const why = s.key === 'Folder' ? '; Logo folder under texdb' : s.key === 'Debug' ? '; Write Dialglyphs.log (1 = on)' : '';
-    file += '\n' + (why ? why + '\n' : '') + s.key + '=' + values[s.key] + '\n';
+    file += '\n; ' + s.key + ': ' + s.help.replace(/`/g, '') + '\n' + s.key + '=' + values[s.key] + '\n';
   }
   return file;
 }

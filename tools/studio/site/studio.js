@@ -29,6 +29,7 @@ const state = {
   logos: {},           // file name -> bytes: the logo pack, every file of it
   placeholders: {},
   stations: [],        // by row of the plug-in's station table: {stem, label}
+  logoByteLimit: 0,    // the largest logo file read, from the core
 };
 
 let game = null;        // the running instance: {core, time, ...}
@@ -336,22 +337,19 @@ canvas.addEventListener('blur', liftKeyFinger);
 
 // ---- Controls -------------------------------------------------------------------------------------
 
-const helpTexts = window.DIALGLYPHS_SETTINGS_HELP || {};
-
 function buildControls() {
   const holder = $('controls');
   for (const s of SETTINGS) {
-    const help = helpTexts[s.key] || {};
     const row = document.createElement('div');
     row.className = 'control';
-    row.innerHTML = `<label for="value-${s.key}"><code>${s.key}</code></label>` +
+    row.innerHTML = `<label for="set-${s.key}"><code>${s.key}</code></label>` +
       `<span class="default">default ${state.defaults[s.key]}</span>`;
     const inputs = document.createElement('div');
     inputs.className = 'inputs';
     if (s.kind === 'bool') {
       const box = document.createElement('input');
       box.type = 'checkbox';
-      box.id = 'value-' + s.key;
+      box.id = 'set-' + s.key;
       box.addEventListener('change', () => setValue(s.key, box.checked ? '1' : '0'));
       inputs.append(box);
       s.box = box;
@@ -359,7 +357,7 @@ function buildControls() {
       if (s.kind !== 'text') {
         const slider = document.createElement('input');
         slider.type = 'range';
-        slider.min = s.min; slider.max = s.max; slider.step = s.step;
+        slider.min = s.low; slider.max = s.high; slider.step = s.step;
         slider.id = 'slider-' + s.key;
         slider.setAttribute('aria-label', s.key);
         slider.addEventListener('input', () => setValue(s.key, String(Number(slider.value))));
@@ -367,17 +365,18 @@ function buildControls() {
         s.slider = slider;
       }
       const field = document.createElement('input');
-      field.id = 'value-' + s.key;
+      field.id = 'set-' + s.key;
       field.className = 'value';
       field.spellcheck = false;
-      field.addEventListener('input', () => setValue(s.key, field.value));
+      // A typed value counts once it is complete (Enter, or leaving the field).
+      field.addEventListener('change', () => setValue(s.key, field.value));
       inputs.append(field);
       s.field = field;
     }
     row.append(inputs);
     const p = document.createElement('p');
     p.className = 'help';
-    p.textContent = help.text || '';
+    p.textContent = s.help.replace(/`/g, '');
     row.append(p);
     holder.append(row);
   }
@@ -530,7 +529,9 @@ function showSettingsReport(holder, lines) {
 // misnamed or broken logo leaves its slot empty as on the phone; the report says which.
 async function usePack(files) {
   const logos = {};
-  for (const file of files) logos[file.name] = new Uint8Array(await file.arrayBuffer());
+  // A file beyond the core's one limit on logo files is not read at all; the report names it.
+  for (const file of files)
+    logos[file.name] = file.size > state.logoByteLimit ? {refusedSize: file.size} : new Uint8Array(await file.arrayBuffer());
   state.logos = logos;
   scheduleRestart('logo pack');
 }
@@ -704,6 +705,7 @@ function wire() {
 
 // The stations as the plug-in's table lists them, and the placeholder logo of each.
 async function loadPlaceholders(core) {
+  state.logoByteLimit = core._studio_logo_byte_limit();
   for (let row = 0; row < core._studio_station_count(); row++)
     state.stations.push({stem: text(core, core._studio_station_stem(row)), label: text(core, core._studio_station_label(row))});
   await Promise.all(state.stations.map(async ({stem}) => {
@@ -713,16 +715,12 @@ async function loadPlaceholders(core) {
   state.logos = state.placeholders;
 }
 
-// The defaults: the plug-in's default file and, for what that file does not hold, the values the
-// plug-in starts with, from an instance that has not started.
+// The defaults and the settings' table, from an instance that has not started: the plug-in's
+// default file, and each setting's default as that file writes it.
 async function loadDefaults(core) {
+  takeSettingsTable(core);
   state.defaultText = text(core, core._studio_default_text());
-  for (const s of SETTINGS) {
-    const match = new RegExp('^' + s.key + '=([^\\n]*)$', 'm').exec(state.defaultText);
-    if (match) state.defaults[s.key] = match[1];
-    else if (s.kind === 'text') state.defaults[s.key] = text(core, core._studio_folder());
-    else state.defaults[s.key] = String(core._studio_setting(s.index));
-  }
+  for (const s of SETTINGS) state.defaults[s.key] = s.default;
 }
 
 async function still(msText) {

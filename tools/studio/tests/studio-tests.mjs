@@ -130,6 +130,27 @@ async function clickGame(page, x, y) {
   await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
 }
 
+// Text pasted into the settings file's box (the page runs its UTF-8 bytes); returns once the
+// game has started with it.
+async function pasteFile(page, file) {
+  const generation = await started(page);
+  await page.evaluate((pasted) => {
+    const area = document.getElementById('file');
+    area.value = pasted;
+    area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+  }, file);
+  await restarted(page, generation);
+}
+
+// A value typed into a setting's field and taken (a field takes its value on change); returns
+// once the game has started with it.
+async function typeSetting(page, key, value) {
+  const generation = await started(page);
+  await page.fill('#set-' + key, value);
+  await page.dispatchEvent('#set-' + key, 'change');
+  await restarted(page, generation);
+}
+
 async function logText(page) {
   return page.evaluate(() => document.getElementById('log').textContent);
 }
@@ -170,11 +191,15 @@ const tests = {
     await page.waitForTimeout(600);
     const shown = await page.evaluate(() => ({
       controls: document.querySelectorAll('#controls .control').length,
+      rows: SETTINGS.length,
+      fields: SETTINGS.filter((s) => document.querySelector('input#set-' + s.key)).length,
       size: [document.getElementById('screen').width, document.getElementById('screen').height],
       file: document.getElementById('file').value,
       hash: location.hash,
     }));
-    check(shown.controls === 15, `${shown.controls} setting controls, expected 15`);
+    // One control, with its field input#set-<Key>, for each row of the plug-in's settings table.
+    check(shown.rows >= 15 && shown.controls === shown.rows && shown.fields === shown.rows,
+          `${shown.controls} setting controls and ${shown.fields} fields for the ${shown.rows} settings of the plug-in's table`);
     check(shown.size.join('x') === '1920x1080', 'canvas ' + shown.size.join('x'));
     check(shown.file.startsWith('[Dialglyphs]\n; ') && shown.file.includes('\nSize=0.17\n'), 'the settings file is not the default form');
     check(/#Size=0\.17&Y=0\.015&.*&screen=1920x1080$/.test(shown.hash), 'fragment ' + shown.hash);
@@ -186,9 +211,7 @@ const tests = {
     const page = await openPage('index.html#Time=0&screen=1920x1080');
     await page.waitForTimeout(500);
     const before = await pixels(page);
-    const generation = await started(page);
-    await page.fill('#value-Side', '0');
-    await restarted(page, generation);
+    await typeSetting(page, 'Side', '0');
     await page.waitForTimeout(500);
     const after = await pixels(page);
     const piece = (rgba, r) => region(rgba, 1920, r.x, r.y, r.w, r.h);
@@ -227,35 +250,44 @@ const tests = {
     file += ';' + 'x'.repeat(254) + 'Side=4' + 'y'.repeat(100000 - 261) + '\n';
     const bytes = Buffer.from(file, 'utf8');
     const page = await openPage('index.html');
-    const generation = await started(page);
-    // Pasted into the file's text: the page runs its UTF-8 bytes.
-    await page.evaluate((pasted) => {
-      const area = document.getElementById('file');
-      area.value = pasted;
-      area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
-    }, file);
-    await restarted(page, generation);
+    await pasteFile(page, file);
     await page.waitForTimeout(300);
     const shown = await page.evaluate(() => ({values: window.studio.state.values, hash: location.hash}));
     check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.1',
           'the controls do not show what the plug-in read: ' + JSON.stringify(shown.values));
-    check(await page.evaluate(() => document.getElementById('value-Side').value) === '4', 'the Side control does not show 4');
+    check(await page.evaluate(() => document.getElementById('set-Side').value) === '4', 'the Side control does not show 4');
     noProblems(page);
     await page.close();
     // The link the page made gives the preview's picture of the file itself.
     await checkStill('hostile', shown.hash.slice(1), bytes, '1920x1080', 2500);
   },
 
+  async 'numbers show as the file writes them, not as their float neighbours'() {
+    // A file without Size, Y and Gap (the built-in defaults), then the default file (whose
+    // 0.17, 0.015 and 0.08 the plug-in's reader reads a unit in the last place above them).
+    const page = await openPage('index.html');
+    for (const file of ['Side=3\n', await page.evaluate(() => window.studio.state.defaultText)]) {
+      await pasteFile(page, file);
+      const fields = await page.evaluate(() => ['Size', 'Y', 'Gap', 'SideScale'].map((key) => document.getElementById('set-' + key).value));
+      check(fields.join(' ') === '0.17 0.015 0.08 0.85', `after pasting ${JSON.stringify(file.slice(0, 20))} the fields show ${fields.join(' ')}`);
+    }
+    // A control changed after the paste writes the file from what the fields show.
+    await typeSetting(page, 'Side', '4');
+    const written = await page.evaluate(() => window.studio.settingsFile());
+    check(['\nSize=0.17\n', '\nY=0.015\n', '\nGap=0.08\n', '\nSide=4\n'].every((line) => written.includes(line)),
+          'the file written after the change:\n' + written);
+    noProblems(page);
+    await page.close();
+  },
+
   async 'settings to file to reload give the same settings (the file dropped on the page)'() {
     const page = await openPage('index.html');
     for (const [key, value] of [['Size', '0.25'], ['Side', '3'], ['SideAlpha', '140'], ['Gap', '0.12'], ['Folder', 'mypack']]) {
-      const generation = await started(page);
-      await page.fill('#value-' + key, value);
-      await restarted(page, generation);
+      await typeSetting(page, key, value);
     }
     for (const key of ['HideText', 'Debug']) {
       const generation = await started(page);
-      await page.click('#value-' + key);
+      await page.click('#set-' + key);
       await restarted(page, generation);
     }
     const values = await page.evaluate(() => window.studio.state.values);
@@ -289,12 +321,17 @@ const tests = {
   async 'a broken PNG leaves its slot empty with a message'() {
     const page = await openPage('index.html#Time=0&Debug=1&screen=1920x1080');
     const generation = await started(page);
-    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')} : f);
+    // A file far larger than any logo is named by its size and never read.
+    const huge = Buffer.alloc(17 << 20);
+    const pack = placeholderLogos.map((f) => f.name === 'jah.png' ? {...f, buffer: Buffer.from('GIF89a, not a PNG at all')}
+                                         : f.name === 'rise.png' ? {...f, buffer: huge} : f);
     await page.setInputFiles('#open-logos', pack);
     await restarted(page, generation);
     await page.waitForTimeout(500);
     const messages = await page.evaluate(() => [...document.querySelectorAll('#logo-messages li')].map((li) => li.textContent).join('\n'));
     check(/^jah\.png: empty: .*stays empty/m.test(messages), 'no message for jah.png: ' + messages);
+    check(/^rise\.png: empty: 17\.0 MB, far larger than any logo needs \(at most 16 MB is read\): it is not read/m.test(messages),
+          'no message for the huge rise.png: ' + messages);
     const log = await logText(page);
     check(/^\/files\/texdb\/radio\/jah\.png: (0|0x0|\(nil\))$/m.test(log), 'the log does not show a null texture for jah:\n' + log);
     check(/^texdb\/radio\/dcfm\.png: 0x[0-9a-f]+$/m.test(log), 'the other logos did not load:\n' + log);
@@ -544,6 +581,44 @@ const tests = {
     }
     taken.close();
     check(/port \d+ .*is taken/.test(said) && said.includes('--port N') && !/\n\s+at /.test(said), 'it said: ' + said);
+  },
+
+  // The browser's decoder is the same libpng, built from its Debian source: every conformance image
+  // gives the host's verdict and pixels (tests/png_conformance.txt, also held by the ARM build).
+  async 'the conformance images decode in the browser as libpng decodes them on the host'() {
+    const images = resolve('build/debian-sources/libpng1.6');
+    let table;
+    try {
+      table = readFileSync(resolve('tests/png_conformance.txt'), 'utf8').trim().split('\n');
+      readdirSync(join(images, 'contrib/pngsuite'));
+    } catch (error) {
+      if (process.env.DIALGLYPHS_REQUIRE_PNG_CONFORMANCE) throw new Error('no conformance images in ' + images);
+      console.log('SKIP  no conformance images in ' + images);
+      return;
+    }
+    const files = table.map((line) => readFileSync(join(images, line.split(' ')[0])).toString('base64'));
+    const page = await openPage('index.html#screen=1920x1080');
+    const verdicts = await page.evaluate(async (files) => {
+      const core = await newCore();
+      return files.map((base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const pointer = core._malloc(bytes.length);
+        core.HEAPU8.set(bytes, pointer);
+        const decoded = core._studio_decode_png(pointer, bytes.length);
+        core._free(pointer);
+        if (!decoded) return 'rejected';
+        const width = core._studio_decoded_width(), height = core._studio_decoded_height();
+        const rgba = core.HEAPU8.subarray(core._studio_decoded_pixels(), core._studio_decoded_pixels() + width * height * 4);
+        let hash = 14695981039346656037n; // FNV-1a, 64 bits, as the host's test takes it
+        for (const byte of rgba) hash = BigInt.asUintN(64, (hash ^ BigInt(byte)) * 1099511628211n);
+        return `${width}x${height} ${hash.toString(16).padStart(16, '0')}`;
+      });
+    }, files);
+    const wrong = table.filter((line, i) => line !== line.split(' ')[0] + ' ' + verdicts[i]);
+    check(wrong.length === 0, wrong.length + ' of ' + table.length + ' differ, e.g. ' + wrong.slice(0, 3).join('; ') +
+          ' (the browser: ' + verdicts[table.indexOf(wrong[0])] + ')');
+    noProblems(page);
+    await page.close();
   },
 };
 
