@@ -1,17 +1,18 @@
 // Writes manual.html for the site: the README and docs/modding.md as one page, so that the
 // page's help can link to a section ("see Troubleshooting") that is there offline, wherever the
 // site is served. Links between the two files become links within the page; pictures and links
-// to the other documents become their text.
-// usage: node make-manual.mjs README.md docs/modding.md OUT.html   (NODE_PATH=/usr/share/nodejs)
+// to the other documents become their text. Beside it, SECTIONS.js tells the page which section
+// names the manual has (window.DIALGLYPHS_MANUAL_SECTIONS: anchor -> heading).
+// usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js   (NODE_PATH=/usr/share/nodejs)
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 
 const require = createRequire(import.meta.url);
 const {marked} = require('marked'); // Debian's node-marked
 
-const [readmePath, moddingPath, outPath] = process.argv.slice(2);
-if (!outPath) {
-  console.error('usage: node make-manual.mjs README.md docs/modding.md OUT.html');
+const [readmePath, moddingPath, outPath, sectionsPath] = process.argv.slice(2);
+if (!sectionsPath) {
+  console.error('usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js');
   process.exit(2);
 }
 const within = /^(?:\.\.\/)?(?:README\.md|(?:docs\/)?modding\.md)?(#[^)\s]*)$/;
@@ -24,6 +25,14 @@ renderer.link = (href, title, text) => {
   return text;
 };
 renderer.image = (href, title, text) => `<em>(${text})</em>`;
+const sections = {};
+const plainHeading = renderer.heading.bind(renderer);
+renderer.heading = (text, level, raw, slugger) => {
+  const html = plainHeading(text, level, raw, slugger);
+  const id = /id="([^"]*)"/.exec(html);
+  if (id) sections[id[1]] = raw;
+  return html;
+};
 marked.use({renderer, headerIds: true, mangle: false});
 
 const slugger = new marked.Slugger();
@@ -48,3 +57,5 @@ ${body}
 </body>
 </html>
 `);
+writeFileSync(sectionsPath, '// The manual\'s sections (anchor: heading), made by make-manual.mjs.\n' +
+  'window.DIALGLYPHS_MANUAL_SECTIONS = ' + JSON.stringify(sections, null, 1) + ';\n');

@@ -382,27 +382,31 @@ function buildControls() {
   }
 }
 
-// The help's pointers to the documentation ("see Troubleshooting") become links into the
-// documentation that comes with the site (manual.html, made from the README and docs/ when the
-// site is built).
+// The help's pointers to other sections ("(Troubleshooting)", "(see Your own logo pack)")
+// become links into the manual that comes with the site (manual.html, made from the README and
+// docs/modding.md when the site is built), where it has a section of that name.
+const manualSections = window.DIALGLYPHS_MANUAL_SECTIONS || {};
+const sectionAnchor = (name) => name.toLowerCase().replace(/[^a-z0-9 -]/g, '').replace(/ /g, '-');
+
 function linkHelp() {
   for (const help of document.querySelectorAll('#controls .help')) {
-    // "(see Section)", or a Markdown link "[Section](file.md#anchor)".
-    const parts = help.textContent.split(/\(see ([^)]+)\)|\[([^\]]+)\]\([^)#]*#?([^)]*)\)/);
+    const parts = help.textContent.split(/\((see )?([^()]+)\)/);
     if (parts.length < 2) continue;
     help.textContent = '';
-    for (let i = 0; i < parts.length; i += 4) {
+    for (let i = 0; i < parts.length; i += 3) {
       help.append(parts[i]);
       if (i + 1 >= parts.length) break;
-      const name = parts[i + 1] || parts[i + 2];
-      const anchor = parts[i + 3] || name.toLowerCase().replace(/[^a-z0-9 -]/g, '').replace(/ /g, '-');
+      const see = parts[i + 1] || '', name = parts[i + 2];
+      if (!(sectionAnchor(name) in manualSections)) {
+        help.append('(' + see + name + ')');
+        continue;
+      }
       const link = document.createElement('a');
-      link.href = 'manual.html#' + anchor;
+      link.href = 'manual.html#' + sectionAnchor(name);
       link.target = '_blank';
       link.rel = 'noopener';
       link.textContent = name;
-      if (parts[i + 1]) help.append('(see ', link, ')');
-      else help.append(link);
+      help.append('(' + see, link, ')');
     }
   }
 }
