@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <zlib.h>
+
 inline uint32_t Crc(const std::string& bytes) {
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
@@ -31,3 +33,20 @@ inline std::string SmallPng(const std::string& extra = "", uint8_t bitDepth = 8,
     return kPngSignature + Chunk("IHDR", header) + extra + Chunk("IDAT", compressed) + Chunk("IEND", "");
 }
 
+
+// An iCCP chunk with the smallest profile libpng accepts for an RGB image: a 132-byte header of a
+// display profile in XYZ under D50, with no tags.
+inline std::string IccpChunk() {
+    std::string profile(132, '\0');
+    profile.replace(0, 4, Be32(132));
+    profile.replace(8, 4, Be32(0x02100000));
+    profile.replace(12, 12, "mntrRGB XYZ ");
+    profile.replace(36, 4, "acsp");
+    profile.replace(68, 12, Be32(0xF6D6) + Be32(0x10000) + Be32(0xD32D));
+    uLongf size = compressBound(profile.size());
+    std::string compressed(size, '\0');
+    // Stored, not packed: libpng reads an iCCP chunk only when it is longer than 92 bytes.
+    compress2((Bytef*)&compressed[0], &size, (const Bytef*)profile.data(), profile.size(), 0);
+    compressed.resize(size);
+    return Chunk("iCCP", std::string("profile\0\0", 9) + compressed);
+}

@@ -214,7 +214,7 @@ TEST(PngDecode, EachFaultIsRejectedOrToldAsLibpngSeesIt) {
 struct Folder {
     std::string path;
     Folder() {
-        char name[] = "/tmp/png-decode-XXXXXX";
+        char name[] = "png-decode-XXXXXX"; // in the test's working folder, the build tree
         path = mkdtemp(name);
     }
     ~Folder() { system(("rm -rf '" + path + "'").c_str()); }

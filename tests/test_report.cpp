@@ -368,6 +368,8 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
          "p/head.png: empty: a broken PNG (Invalid IHDR data: Invalid color type/bit depth combination in IHDR): the game cannot read it"},
         {"head.png", "head.png", SmallPng(Chunk("gAMA", Be32(100000))),
          "p/head.png: warning: its gAMA chunk (1.00) is not applied: the strip draws the samples as stored"},
+        {"head.png", "head.png", SmallPng(IccpChunk()),
+         "p/head.png: warning: its iCCP colour profile is not applied: the strip draws the samples as stored"},
         {"head.png", "head.png", SmallPng(Chunk("tEXt", std::string("Title\0x", 7)).replace(8 + 7, 1, "\2")),
          "p/head.png: warning: bad checksum in its tEXt chunk: the game's reader passes over it and shows the picture"},
     };

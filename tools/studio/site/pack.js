@@ -159,7 +159,8 @@ async function packageZip() {
   const logos = [];
   for (const {stem} of state.stations) {
     const bytes = state.logos[stem + '.png'];
-    if (bytes) logos.push([`${name}/files/texdb/${folder}/${stem}.png`, bytes]);
+    // A logo too large to read (see usePack) has no bytes: its slot stays empty in the package too.
+    if (bytes instanceof Uint8Array) logos.push([`${name}/files/texdb/${folder}/${stem}.png`, bytes]);
   }
   entries.push(...logos, [`${name}/mods/libQX_Dialglyphs32.so`, library]);
   entries.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));

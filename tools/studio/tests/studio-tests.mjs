@@ -156,13 +156,15 @@ const tests = {
     await page.waitForTimeout(600);
     const shown = await page.evaluate(() => ({
       controls: document.querySelectorAll('#controls .control').length,
+      rows: SETTINGS.length,
       fields: SETTINGS.filter((s) => document.querySelector('input#set-' + s.key)).length,
       size: [document.getElementById('screen').width, document.getElementById('screen').height],
       file: document.getElementById('file').value,
       hash: location.hash,
     }));
-    // One control, with its field input#set-<Key>, for each of the plug-in's fifteen settings.
-    check(shown.controls === 15 && shown.fields === 15, `${shown.controls} setting controls and ${shown.fields} fields, expected 15`);
+    // One control, with its field input#set-<Key>, for each row of the plug-in's settings table.
+    check(shown.rows >= 15 && shown.controls === shown.rows && shown.fields === shown.rows,
+          `${shown.controls} setting controls and ${shown.fields} fields for the ${shown.rows} settings of the plug-in's table`);
     check(shown.size.join('x') === '1920x1080', 'canvas ' + shown.size.join('x'));
     check(shown.file.startsWith('[Dialglyphs]\n; ') && shown.file.includes('\nSize=0.17\n'), 'the settings file is not the default form');
     check(/#Size=0\.17&Y=0\.015&.*&screen=1920x1080$/.test(shown.hash), 'fragment ' + shown.hash);
