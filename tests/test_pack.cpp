@@ -425,6 +425,14 @@ TEST(PackCommand, AFolderOfMixedPicturesGivesElevenPlainLogosAndNamesTheBrokenOn
     EXPECT_EQ(RunCommand(std::string(DIALGLYPHS_PACK_PATH) + " --out '" + none + "' /dev/null '" + in + "/missing.png'", &output), 1);
     EXPECT_NE(output.find("/dev/null: unmatched"), std::string::npos) << output;
     EXPECT_NE(output.find("missing.png: unmatched"), std::string::npos) << output;
+    // A folder packed into itself: its pictures are neither replaced nor removed.
+    std::string jah, jahAfter;
+    ASSERT_TRUE(ReadWholeFile(in + "/jah.png", &jah, &error));
+    EXPECT_EQ(RunCommand(std::string(DIALGLYPHS_PACK_PATH) + " --leave-empty --out '" + in + "' '" + in + "'", &output), 1);
+    EXPECT_NE(output.find("jah.png is one of the pictures given"), std::string::npos) << output;
+    ASSERT_TRUE(ReadWholeFile(in + "/jah.png", &jahAfter, &error));
+    EXPECT_EQ(jahAfter, jah);
+    EXPECT_EQ(stat((in + "/game.png").c_str(), &info), 0) << "the broken picture was removed";
     RunCommand("rm -rf '" + dir + "'", &output);
 }
 

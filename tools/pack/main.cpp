@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,23 @@ int main(int argc, char** argv) {
     if (pack.stationsWithPicture == 0) {
         fprintf(stderr, "dialglyphs-pack: no picture was made into a logo; nothing was written to %s\n", out.c_str());
         return 1;
+    }
+    // The pack never replaces or removes a picture it was given (a folder packed into itself).
+    for (int row = 0; row < kStationCount; ++row) {
+        std::string target = out + "/" + StationTable[row].stem + ".png";
+        char* resolved = realpath(target.c_str(), nullptr);
+        if (!resolved) continue;
+        std::string real = resolved;
+        free(resolved);
+        for (const std::string& path : paths) {
+            char* given = realpath(path.c_str(), nullptr);
+            bool same = given && real == given;
+            free(given);
+            if (!same) continue;
+            fprintf(stderr, "dialglyphs-pack: %s is one of the pictures given, and the pack would replace it; nothing was "
+                            "written: give another folder to --out\n", target.c_str());
+            return 1;
+        }
     }
     if (!MakeDirectories(out)) {
         fprintf(stderr, "dialglyphs-pack: %s: cannot make the folder: %s\n", out.c_str(), strerror(errno));

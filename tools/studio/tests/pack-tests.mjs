@@ -76,6 +76,7 @@ const tests = {
       {name: 'flashbk.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a picture at all')},
       picture('basn6a08.png', 'cat.png', 'image/png'),
       {name: 'none.jpg', mimeType: 'image/jpeg', buffer: Buffer.alloc(17 << 20, 0xff)},
+      picture('huge-screen.gif', 'chatter.gif', 'image/gif'),
     ]);
     await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
     const report = await packReport(page);
@@ -84,6 +85,7 @@ const tests = {
     check(/^msx\.png: refused: a broken PNG \(IDAT/m.test(report), 'the broken PNG is not named:\n' + report);
     check(/^flashbk\.jpg: refused: /m.test(report), 'the unreadable picture is not named:\n' + report);
     check(/^cat\.png: unmatched: /m.test(report), 'the unmatched picture is not named:\n' + report);
+    check(/^chatter\.gif: refused: /m.test(report), 'the GIF of 65535x65535 is not refused:\n' + report);
     check(/^none\.jpg: refused: 17\.0 MB, far larger than any logo needs/m.test(report), 'the 17 MB file is not refused by its size:\n' + report);
     check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
     // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
@@ -99,6 +101,30 @@ const tests = {
                                null, {timeout: 5000});
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();
+  },
+
+  async 'a pack of PNG pictures is the command line\'s, byte for byte'() {
+    // The same pack maker, and the same decoder and writer, on both sides.
+    const pictures = [['ftbbn3p08.png', 'head.png'], ['basn2c16.png', 'Jah Radio.png'], ['basn4a16.png', 'mp3.png'],
+                      ['ibasn6a16.png', 'none.png'], ['basn0g01.png', 'lips.png']];
+    const page = await openPage('index.html#screen=1920x1080');
+    await page.selectOption('#pack-size', '128');
+    await page.selectOption('#pack-missing', 'empty');
+    const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
+    await page.setInputFiles('#pack-files', pictures.map(([file, name]) => picture(file, name, 'image/png')));
+    await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
+    const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
+      .map(([name, bytes]) => [name, btoa(String.fromCharCode(...bytes))])));
+    await page.close();
+    const input = join(work, 'pictures');
+    mkdirSync(input, {recursive: true});
+    for (const [file, name] of pictures) cpSync(join(fixtures, 'pictures', file), join(input, name));
+    execFileSync(join(build, 'dialglyphs-pack'), ['--size', '128', '--leave-empty', '--out', join(work, 'cli-pack'), input],
+                 {stdio: 'pipe'});
+    const cli = readdirSync(join(work, 'cli-pack')).sort();
+    check(JSON.stringify(cli) === JSON.stringify(Object.keys(made).sort()), `the command line made ${cli}, the studio ${Object.keys(made)}`);
+    for (const name of cli)
+      check(readFileSync(join(work, 'cli-pack', name)).equals(Buffer.from(made[name], 'base64')), `${name} differs`);
   },
 
   async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
