@@ -39,7 +39,8 @@ const long kJpegMemoryLimit = 128L * 1024 * 1024;
 
 } // namespace
 
-bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* picture, std::string* error) {
+bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* picture, std::string* error, int* ownWidth,
+                int* ownHeight) {
     jpeg_decompress_struct info;
     JpegError failure;
     info.err = jpeg_std_error(&failure.manager);
@@ -101,6 +102,8 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
             }
         }
     }
+    *ownWidth = (int)info.image_width;
+    *ownHeight = (int)info.image_height;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     *picture = std::move(decoded);

@@ -3,7 +3,7 @@
 // reached only with bytes the page sent by mistake.
 #include "pack/codecs.h"
 
-bool DecodeJpeg(const std::string&, int, bool, Image*, std::string* error) {
+bool DecodeJpeg(const std::string&, int, bool, Image*, std::string* error, int*, int*) {
     *error = "a JPEG, which the studio hands to the browser to decode";
     return false;
 }

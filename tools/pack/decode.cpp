@@ -44,7 +44,8 @@ static bool DecodePngPicture(const std::string& bytes, Image* picture, std::stri
     return true;
 }
 
-bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error) {
+static bool DecodeAnyPicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error,
+                             int* jpegWidth, int* jpegHeight) {
     const unsigned char* p = (const unsigned char*)bytes.data();
     size_t size = bytes.size();
     if (size == 0) {
@@ -59,10 +60,19 @@ bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image*
     if (size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         // Scaled down as far as leaves the output's pixels: the side that the fit scales to the
         // square's size.
-        return DecodeJpeg(bytes, outputSize, fit == PackFit::kFill, picture, error);
+        return DecodeJpeg(bytes, outputSize, fit == PackFit::kFill, picture, error, jpegWidth, jpegHeight);
     }
     if (size >= 6 && (memcmp(p, "GIF87a", 6) == 0 || memcmp(p, "GIF89a", 6) == 0))
         return DecodeGifFirstFrame(bytes, picture, error);
     *error = "not a picture the pack maker reads (PNG, JPEG or GIF)";
     return false;
+}
+
+bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error,
+                   int* ownWidth, int* ownHeight) {
+    int width = 0, height = 0;
+    bool decoded = DecodeAnyPicture(bytes, outputSize, fit, picture, error, &width, &height);
+    if (decoded && ownWidth) *ownWidth = width ? width : picture->width;
+    if (decoded && ownHeight) *ownHeight = height ? height : picture->height;
+    return decoded;
 }

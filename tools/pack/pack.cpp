@@ -7,7 +7,7 @@
 #include "pack/pack.h"
 #include "game/sim_game.h"
 #include "render/text.h"
-#include "report/report.h"
+#include "pack/codecs.h"
 
 namespace {
 
@@ -88,17 +88,16 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             continue;
         }
         Image decoded;
+        int width = 0, height = 0; // the picture's own size, also where a JPEG was decoded scaled down
         std::string error = picture.error;
-        bool read = error.empty() && (picture.decoded ? (decoded = picture.pixels, true)
-                                                      : DecodePicture(picture.bytes, options.size, options.fit, &decoded, &error));
-        if (read && picture.decoded && (uint64_t)decoded.width * (uint64_t)decoded.height > (uint64_t)kPackMaxPixels) {
-            read = false;
-            error = std::to_string(decoded.width) + "x" + std::to_string(decoded.height) +
-                    " is more than 4096x4096 pixels' worth, which is all the pack maker takes; scale it down first";
-        }
-        if (read && (decoded.width <= 0 || decoded.height <= 0)) {
-            read = false;
-            error = "a picture of no pixels";
+        bool read = error.empty();
+        if (read && picture.decoded) {
+            decoded = picture.pixels;
+            width = decoded.width;
+            height = decoded.height;
+            read = PictureSizeAllowed((uint64_t)(width > 0 ? width : 0), (uint64_t)(height > 0 ? height : 0), &error);
+        } else if (read) {
+            read = DecodePicture(picture.bytes, options.size, options.fit, &decoded, &error, &width, &height);
         }
         std::string png;
         if (read) read = EncodePng(FitPicture(decoded, options.size, options.fit), &png, &error);
@@ -109,9 +108,6 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
         taken[row] = true;
         made[row] = png;
         ++result.stationsWithPicture;
-        // The picture's own size, also where a JPEG was decoded scaled down.
-        LogoFacts facts = picture.decoded ? LogoFacts() : InspectLogo(picture.bytes);
-        int width = facts.width ? (int)facts.width : decoded.width, height = facts.height ? (int)facts.height : decoded.height;
         std::string how = decoded.width == options.size && decoded.height == options.size ? "kept as it is"
                           : options.fit == PackFit::kFill ? "cropped to a centred square and scaled"
                                                           : "fitted inside, centred on transparency";

@@ -84,7 +84,10 @@ int MatchStation(const std::string& pictureName);
 // Decodes a picture's bytes into 8-bit RGBA, refusing what is broken, of an unknown kind or too
 // large for the bound above, with the reason. outputSize and fit say how far a JPEG may be
 // decoded scaled down.
-bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error);
+// ownWidth and ownHeight, when given, get the picture's own size, also where a JPEG was decoded
+// scaled down.
+bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error,
+                   int* ownWidth = nullptr, int* ownHeight = nullptr);
 
 // The picture fitted into a size x size square as options say: scaled by area averaging (and
 // bilinear enlargement), with premultiplied alpha in linear light, so that edges gain no dark

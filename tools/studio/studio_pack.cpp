@@ -10,6 +10,7 @@
 #include "display/station_table.h"
 #include "game/png_decode.h"
 #include "host/mod_info.h"
+#include "pack/codecs.h"
 #include "pack/pack.h"
 
 namespace {
@@ -34,17 +35,17 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t*
     pictures.push_back(std::move(picture));
 }
 
+// The most pixels a picture may have; a larger one is handed over without its pixels, and refused.
+EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackMaxPixels; }
+
 // A picture the browser decoded: width x height straight (not premultiplied) RGBA pixels.
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_pixels(const char* name, int width, int height, const uint8_t* rgba) {
     PackPicture picture;
     picture.name = name;
     picture.decoded = true;
-    if (width > 0 && height > 0 && (uint64_t)width * (uint64_t)height <= (uint64_t)kPackMaxPixels) {
+    if (PictureSizeAllowed((uint64_t)(width > 0 ? width : 0), (uint64_t)(height > 0 ? height : 0), &picture.error)) {
         picture.pixels = Image(width, height);
         memcpy(picture.pixels.rgba.data(), rgba, picture.pixels.rgba.size());
-    } else {
-        picture.error = std::to_string(width) + "x" + std::to_string(height) +
-                        " is more than 4096x4096 pixels' worth, which is all the pack maker takes; scale it down first";
     }
     pictures.push_back(std::move(picture));
 }

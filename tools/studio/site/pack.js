@@ -11,7 +11,6 @@
 // WebP, SVG) are decoded by the browser, their size checked before they are drawn out.
 'use strict';
 
-const PACK_MAX_PIXELS = 4096 * 4096; // as the core's kPackMaxPixels
 const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
 const pack = {
@@ -39,9 +38,10 @@ function showPackMessages(lines) {
 
 function isPng(bytes) { return PNG_SIGNATURE.every((b, i) => bytes[i] === b); }
 
-// A picture the browser reads, as straight RGBA: refused by its size before it is drawn out. A
-// picture without a size of its own (an SVG without width and height) is drawn at the pack's.
-async function browserPixels(file, bytes, size) {
+// A picture the browser reads, as straight RGBA; one of more than maxPixels is not drawn out, and
+// comes back without its pixels. A picture without a size of its own (an SVG without width and
+// height) is drawn at the pack's.
+async function browserPixels(file, bytes, size, maxPixels) {
   const url = URL.createObjectURL(new Blob([bytes], {type: file.type || ''}));
   try {
     const image = new Image();
@@ -55,8 +55,7 @@ async function browserPixels(file, bytes, size) {
       width = Math.max(1, Math.round(width * scale));
       height = Math.max(1, Math.round(height * scale));
     }
-    if (width * height > PACK_MAX_PIXELS)
-      return {error: `${width}x${height} is more than 4096x4096 pixels' worth, which is all the pack maker takes; scale it down first`};
+    if (width * height > maxPixels) return {width, height, rgba: null}; // the core says why it is refused
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -102,15 +101,15 @@ async function makePack() {
       }
     });
     if (isPng(bytes)) continue;
-    const read = await browserPixels(file, bytes, options.size);
+    const read = await browserPixels(file, bytes, options.size, core._studio_pack_max_pixels());
     withString(core, file.name, (name) => {
       if (read.error) {
         withString(core, read.error, (reason) => core._studio_pack_add_refusal(name, reason));
         return;
       }
-      const pointer = copyIn(core, read.rgba);
+      const pointer = read.rgba ? copyIn(core, read.rgba) : 0;
       core._studio_pack_add_pixels(name, read.width, read.height, pointer);
-      core._free(pointer);
+      if (pointer) core._free(pointer);
     });
   }
   const count = core._studio_pack_make(options.size, options.fill ? 1 : 0, options.leaveEmpty ? 1 : 0);

@@ -76,6 +76,7 @@ const tests = {
       {name: 'flashbk.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('not a picture at all')},
       picture('basn6a08.png', 'cat.png', 'image/png'),
       {name: 'none.jpg', mimeType: 'image/jpeg', buffer: Buffer.alloc(17 << 20, 0xff)},
+      picture('huge-screen.gif', 'chatter.gif', 'image/gif'),
     ]);
     await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before, {timeout: 15000});
     const report = await packReport(page);
@@ -84,6 +85,7 @@ const tests = {
     check(/^msx\.png: refused: a broken PNG \(IDAT/m.test(report), 'the broken PNG is not named:\n' + report);
     check(/^flashbk\.jpg: refused: /m.test(report), 'the unreadable picture is not named:\n' + report);
     check(/^cat\.png: unmatched: /m.test(report), 'the unmatched picture is not named:\n' + report);
+    check(/^chatter\.gif: refused: /m.test(report), 'the GIF of 65535x65535 is not refused:\n' + report);
     check(/^none\.jpg: refused: 17\.0 MB, far larger than any logo needs/m.test(report), 'the 17 MB file is not refused by its size:\n' + report);
     check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
     // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
