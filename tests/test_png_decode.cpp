@@ -206,7 +206,7 @@ TEST(PngDecode, EachFaultIsRejectedOrToldAsLibpngSeesIt) {
     std::string wide = kPngSignature + Chunk("IHDR", Be32(kPngSideLimit + 1) + Be32(1) + std::string("\x08\x02\0\0\0", 5));
     std::string reason;
     EXPECT_FALSE(DecodePng(wide.data(), wide.size(), &good, &reason));
-    EXPECT_NE(reason.find("width"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "8193x1, wider or taller than the 8192 px that are decoded");
 }
 
 // ---- Reading logo files.

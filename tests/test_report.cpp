@@ -368,6 +368,9 @@ TEST(LogoReport, EachProblemIsNamedWithItsFile) {
          "p/head.png: empty: a broken PNG (Invalid IHDR data: Invalid color type/bit depth combination in IHDR): the game cannot read it"},
         {"head.png", "head.png", SmallPng(Chunk("gAMA", Be32(100000))),
          "p/head.png: warning: its gAMA chunk (1.00) is not applied: the strip draws the samples as stored"},
+        {"head.png", "head.png", kPngSignature + Chunk("IHDR", Be32(9000) + Be32(64) + std::string("\x08\x06\0\0\0", 5)),
+         "p/head.png: empty: 9000x64, wider or taller than the 8192 px that are decoded: it is not decoded, so the head slot (row 0) "
+         "stays empty; scale it down (256x256 looks right)\n"},
         {"head.png", "head.png", SmallPng(IccpChunk()),
          "p/head.png: warning: its iCCP colour profile is not applied: the strip draws the samples as stored"},
         {"head.png", "head.png", SmallPng(Chunk("tEXt", std::string("Title\0x", 7)).replace(8 + 7, 1, "\2")),

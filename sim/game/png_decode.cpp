@@ -103,10 +103,23 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
         png_free(png, rows);
         png_destroy_read_struct(&png, &info, nullptr);
         // libpng's error is general ("Invalid IHDR data"); the warnings before it say which part.
+        // A picture beyond the side limit is no broken file: it is said so, with its size.
         std::string why = Phrase(reading.error);
+        bool beyondSideLimit = false;
+        for (const std::string& warning : picture->warnings)
+            if (warning.find("exceeds user limit") != std::string::npos && size >= 24) {
+                char text[160];
+                snprintf(text, sizeof(text), "%ux%u, wider or taller than the %u px that are decoded",
+                         (unsigned)png_get_uint_32(p + 16), (unsigned)png_get_uint_32(p + 20), (unsigned)kPngSideLimit);
+                picture->warnings.clear();
+                why = text;
+                beyondSideLimit = true;
+                break;
+            }
         for (size_t i = 0; i < picture->warnings.size(); ++i)
             why += (i ? "; " : ": ") + Phrase(picture->warnings[i].c_str());
         *picture = PngPicture();
+        picture->beyondSideLimit = beyondSideLimit;
         *reason = why;
         return false;
     }

@@ -29,9 +29,12 @@ struct PngPicture {
     int32_t gamma = 0; // the gAMA chunk's value x 100000 (45455 is sRGB's 1/2.2); 0 without one
     // What libpng put up with, one phrase each (an ancillary chunk dropped for a bad checksum).
     std::vector<std::string> warnings;
+    // Set when decoding failed only because the picture is wider or taller than kPngSideLimit.
+    bool beyondSideLimit = false;
 };
 
-// Decodes a whole PNG file's bytes. On failure picture is left empty and reason says what is
+// Decodes a whole PNG file's bytes. On failure picture is left empty (but beyondSideLimit) and
+// reason says what is
 // wrong in a phrase ("bad checksum in its IDAT chunk", "a signature damaged by a text-mode copy
 // ..."), without the file's name.
 bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string* reason);

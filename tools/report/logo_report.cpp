@@ -52,6 +52,7 @@ LogoFacts InspectLogo(const std::string& bytes) {
         if (!DecodePng(p, size, &picture, &facts.problem)) {
             facts.format = LogoFormat::kBrokenPng;
             facts.damagedSignature = size < 8 || memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0;
+            facts.beyondSideLimit = picture.beyondSideLimit;
             return facts;
         }
         facts.format = LogoFormat::kPng;
@@ -111,6 +112,11 @@ std::vector<ReportLine> LogoPackReport(const std::string& packName, const std::v
         if (facts.format == LogoFormat::kBrokenPng && facts.damagedSignature) {
             say(ReportKind::kEmpty, wanted, facts.problem + ": the game cannot read it, so " + slot +
                                                 " stays empty; copy the file again in binary mode");
+            continue;
+        }
+        if (facts.format == LogoFormat::kBrokenPng && facts.beyondSideLimit) {
+            say(ReportKind::kEmpty, wanted, facts.problem + ": it is not decoded, so " + slot +
+                                                " stays empty; scale it down (256x256 looks right)");
             continue;
         }
         if (facts.format == LogoFormat::kBrokenPng) {

@@ -85,6 +85,7 @@ struct LogoFacts {
     bool alpha = false;             // a PNG with an alpha channel or a transparency chunk
     std::string problem;            // for kBrokenPng: what is wrong ("bad checksum in its IDAT chunk")
     bool damagedSignature = false;  // kBrokenPng: a text-mode copy changed its first bytes
+    bool beyondSideLimit = false;   // kBrokenPng: only wider or taller than the decoder takes
     int32_t gamma = 0;              // a PNG's gAMA value x 100000, 0 without one
     bool iccProfile = false;        // a PNG with an iCCP chunk
     std::vector<std::string> warnings; // what the decoder put up with (a dropped ancillary chunk)
