@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "game/sim_game.h"
+#include "render/kept_frame.h"
 #include "render/renderer.h"
 #include "render/text.h"
 
@@ -176,6 +177,85 @@ TEST(Renderer, BackdropIsTheSameForTheSameSize) {
     }
     EXPECT_LT(brightest, 160);
     EXPECT_GT(brightest - darkest, 20);
+}
+
+// A kept picture that redraws only what changed shows, frame after frame, exactly what drawing
+// each frame afresh over the backdrop gives, and says where it changed.
+TEST(Renderer, KeptFrameEqualsEachFrameDrawnAfresh) {
+    TestTexture texture(0x3302);
+    Image backdrop(96, 64);
+    DrawBackdrop(backdrop);
+    unsigned short name[] = {'F', 'M', 0};
+    struct Step {
+        const char* what;
+        std::vector<std::pair<CRect, CRGBA>> sprites;
+        bool print;
+    };
+    const CRGBA half = {255, 255, 255, 128};
+    const std::vector<Step> steps = {
+        {"first frame: two logos", {{Rect(10, 4, 30, 24), kWhite}, {Rect(40, 6, 56, 22), half}}, false},
+        {"the same again", {{Rect(10, 4, 30, 24), kWhite}, {Rect(40, 6, 56, 22), half}}, false},
+        {"sliding by a fraction", {{Rect(12.4f, 4, 32.4f, 24), kWhite}, {Rect(42.4f, 6, 58.4f, 22), half}}, false},
+        {"fading", {{Rect(12.4f, 4, 32.4f, 24), half}, {Rect(42.4f, 6, 58.4f, 22), CRGBA{255, 255, 255, 40}}}, false},
+        {"overlapping, with the game's text", {{Rect(20, 2, 50, 30), kWhite}, {Rect(30, 10, 60, 40), half}}, true},
+        {"the text alone", {}, true},
+        {"nothing", {}, false},
+        {"back, off the picture's edge", {{Rect(-8, -8, 12, 12), kWhite}, {Rect(86, 50, 110, 80), half}}, false},
+    };
+    KeptFrame kept;
+    KeptFrameReset(kept, backdrop.width, backdrop.height);
+    Image before = backdrop;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Image afresh = backdrop;
+        for (const auto& sprite : step.sprites) {
+            KeptFrameAddSprite(kept, &texture.texture, sprite.first, sprite.second);
+            DrawSprite(afresh, &texture.texture, sprite.first, sprite.second);
+        }
+        if (step.print) {
+            KeptFrameAddPrint(kept, 4.0f, 44.0f, name);
+            DrawGameText(afresh, 4.0f, 44.0f, name);
+        }
+        KeptFrameFinish(kept, backdrop);
+        ASSERT_EQ(kept.picture.rgba, afresh.rgba);
+        // Every pixel that differs from the picture before lies in a changed box.
+        for (int y = 0; y < afresh.height; ++y)
+            for (int x = 0; x < afresh.width; ++x) {
+                if (memcmp(afresh.At(x, y), before.At(x, y), 4) == 0) continue;
+                bool inside = false;
+                for (const PixelBox& box : kept.changed) inside |= x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                ASSERT_TRUE(inside) << "pixel " << x << "," << y << " changed outside the changed boxes";
+            }
+        before = afresh;
+    }
+}
+
+TEST(Renderer, KeptFrameChangesNothingWhenTheFrameDrawsTheSame) {
+    TestTexture texture(0x3302);
+    Image backdrop(40, 30);
+    DrawBackdrop(backdrop);
+    KeptFrame kept;
+    KeptFrameReset(kept, backdrop.width, backdrop.height);
+    for (int frame = 0; frame < 3; ++frame) {
+        KeptFrameAddSprite(kept, &texture.texture, Rect(5, 5, 15, 15), kWhite);
+        KeptFrameAddSprite(kept, &texture.texture, Rect(20, 5, 30, 15), kWhite);
+        KeptFrameFinish(kept, backdrop);
+        if (frame == 0) {
+            ASSERT_EQ(kept.changed.size(), 1u);
+            EXPECT_EQ(kept.changed[0].x1 * kept.changed[0].y1, 40 * 30) << "the first frame is drawn whole";
+        } else {
+            EXPECT_TRUE(kept.changed.empty()) << "frame " << frame;
+        }
+    }
+    // Two logos on the same rows are one band; a changed draw changes only that band.
+    KeptFrameAddSprite(kept, &texture.texture, Rect(5, 5, 15, 15), kWhite);
+    KeptFrameAddSprite(kept, &texture.texture, Rect(21, 5, 31, 15), kWhite);
+    KeptFrameFinish(kept, backdrop);
+    ASSERT_EQ(kept.changed.size(), 1u);
+    EXPECT_EQ(kept.changed[0].x0, 5);
+    EXPECT_EQ(kept.changed[0].y0, 5);
+    EXPECT_EQ(kept.changed[0].x1, 31);
+    EXPECT_EQ(kept.changed[0].y1, 15);
 }
 
 // A text drawn in white on black at one pixel per font unit, letters kept apart.

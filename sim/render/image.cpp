@@ -2,29 +2,6 @@
 
 #include <math.h>
 
-static uint8_t ToByte(float v) {
-    v += 0.5f;
-    return (uint8_t)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
-}
-
-void BlendOver(uint8_t* pixel, float r, float g, float b, float a) {
-    if (!(a > 0.0f)) return;
-    if (a > 1.0f) a = 1.0f;
-    float below = (float)pixel[3] / 255.0f;
-    if (below >= 1.0f) {
-        pixel[0] = ToByte(r * a + (float)pixel[0] * (1.0f - a));
-        pixel[1] = ToByte(g * a + (float)pixel[1] * (1.0f - a));
-        pixel[2] = ToByte(b * a + (float)pixel[2] * (1.0f - a));
-        return;
-    }
-    float keep = below * (1.0f - a);
-    float out = a + keep;
-    pixel[0] = ToByte((r * a + (float)pixel[0] * keep) / out);
-    pixel[1] = ToByte((g * a + (float)pixel[1] * keep) / out);
-    pixel[2] = ToByte((b * a + (float)pixel[2] * keep) / out);
-    pixel[3] = ToByte(out * 255.0f);
-}
-
 void FillImage(Image& image, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         image.rgba[i] = r;

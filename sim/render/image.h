@@ -17,9 +17,38 @@ struct Image {
     const uint8_t* At(int x, int y) const { return &rgba[((size_t)y * (size_t)width + (size_t)x) * 4]; }
 };
 
+// The pixels [x0, x1) x [y0, y1) of a picture that a drawing operation may have changed; empty
+// when x0 >= x1 or y0 >= y1.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+inline bool IsEmpty(const PixelBox& box) { return box.x0 >= box.x1 || box.y0 >= box.y1; }
+
 // Composites the colour (channels 0-255) with opacity a (0-1) over the pixel: the usual "over"
 // operation, which on an opaque pixel is c x a + d x (1 - a). Results are rounded to nearest.
-void BlendOver(uint8_t* pixel, float r, float g, float b, float a);
+// Inline: the renderer calls it for every pixel it draws.
+inline uint8_t ToByte(float v) {
+    v += 0.5f;
+    return (uint8_t)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+}
+
+inline void BlendOver(uint8_t* pixel, float r, float g, float b, float a) {
+    if (!(a > 0.0f)) return;
+    if (a > 1.0f) a = 1.0f;
+    float below = (float)pixel[3] / 255.0f;
+    if (below >= 1.0f) {
+        pixel[0] = ToByte(r * a + (float)pixel[0] * (1.0f - a));
+        pixel[1] = ToByte(g * a + (float)pixel[1] * (1.0f - a));
+        pixel[2] = ToByte(b * a + (float)pixel[2] * (1.0f - a));
+        return;
+    }
+    float keep = below * (1.0f - a);
+    float out = a + keep;
+    pixel[0] = ToByte((r * a + (float)pixel[0] * keep) / out);
+    pixel[1] = ToByte((g * a + (float)pixel[1] * keep) / out);
+    pixel[2] = ToByte((b * a + (float)pixel[2] * keep) / out);
+    pixel[3] = ToByte(out * 255.0f);
+}
 
 // Fills the whole picture with one colour.
 void FillImage(Image& image, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

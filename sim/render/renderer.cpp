@@ -33,30 +33,68 @@ float SkylineHeight(float u) {
     return 0.02f + (float)(h % 1000u) / 1000.0f * 0.09f;
 }
 
-// The colour at (u, v), both 0-1 across the frame.
-Rgb BackdropAt(float u, float v, float aspect) {
-    const float horizon = 0.58f;
-    const Rgb skyTop = {16, 22, 44}, skyLow = {74, 70, 96}, glow = {112, 86, 84};
-    const Rgb city = {24, 26, 38}, verge = {22, 28, 26}, asphalt = {40, 41, 46}, paint = {150, 146, 128};
-    if (v < horizon) {
-        Rgb sky = Mix(skyTop, skyLow, Smooth(v / horizon));
-        float near = Smooth((v - horizon * 0.75f) / (horizon * 0.25f));
-        sky = Mix(sky, glow, near * 0.6f);
-        if (horizon - v < SkylineHeight(u)) sky = city;
-        return sky;
+// The backdrop is a function of (u, v), both 0-1 across the frame, in which the sky's colour,
+// the road's width and paint depend on v alone and the skyline's height and the distance from
+// the road's centre on u alone. Both halves are worked out once per sample row and column, and
+// each sample only compares them: the same arithmetic as evaluating every sample whole, so the
+// same pixels, in a fraction of the time (a new screen size in the studio waits for it).
+const float kHorizon = 0.58f;
+
+struct SampleRow {
+    bool sky;
+    float skyGap;   // height above the horizon
+    float halfRoad; // the road's half width, and its paint
+    float stripe;
+    bool dash;
+    // What a sample of this row can be: above the horizon the sky or a building; below, the
+    // ground beside the road or the road plain, with the centre dash, the edge line, or both.
+    Rgb colours[5];
+};
+
+struct SampleColumn {
+    float skyline;  // the building's height at u
+    float fromRoad; // distance from the road's centre line, scaled to the screen's aspect
+};
+
+SampleRow RowAt(float v) {
+    const Rgb skyTop = {16, 22, 44}, skyLow = {74, 70, 96}, glow = {112, 86, 84}, city = {24, 26, 38};
+    const Rgb verge = {22, 28, 26}, asphalt = {40, 41, 46}, paint = {150, 146, 128};
+    SampleRow row = {};
+    row.sky = v < kHorizon;
+    if (row.sky) {
+        Rgb sky = Mix(skyTop, skyLow, Smooth(v / kHorizon));
+        float near = Smooth((v - kHorizon * 0.75f) / (kHorizon * 0.25f));
+        row.colours[0] = Mix(sky, glow, near * 0.6f);
+        row.colours[1] = city;
+        row.skyGap = kHorizon - v;
+        return row;
     }
     // The road: a trapezoid from the vanishing point, with a dashed centre line.
-    float depth = (v - horizon) / (1.0f - horizon); // 0 at the horizon, 1 at the bottom
-    float halfRoad = 0.02f + depth * 0.55f;
-    float dx = (u - 0.5f) * aspect / (16.0f / 9.0f);
-    Rgb ground = Mix(verge, Rgb{30, 34, 30}, depth);
-    if (fabsf(dx) > halfRoad) return ground;
+    float depth = (v - kHorizon) / (1.0f - kHorizon); // 0 at the horizon, 1 at the bottom
+    row.halfRoad = 0.02f + depth * 0.55f;
+    row.colours[0] = Mix(verge, Rgb{30, 34, 30}, depth);
     Rgb road = Mix(Rgb{30, 31, 36}, asphalt, depth);
-    float stripe = 0.004f + depth * 0.012f;
+    row.stripe = 0.004f + depth * 0.012f;
     float distance = 1.0f / (depth + 0.05f); // perspective: dashes shorten towards the horizon
-    if (fabsf(dx) < stripe && fmodf(distance * 4.0f, 2.0f) < 1.0f) road = Mix(road, paint, 0.55f);
-    if (fabsf(fabsf(dx) - halfRoad * 0.96f) < stripe * 0.6f) road = Mix(road, paint, 0.35f);
-    return road;
+    row.dash = fmodf(distance * 4.0f, 2.0f) < 1.0f;
+    Rgb dashed = Mix(road, paint, 0.55f);
+    row.colours[1] = road;
+    row.colours[2] = dashed;
+    row.colours[3] = Mix(road, paint, 0.35f);
+    row.colours[4] = Mix(dashed, paint, 0.35f);
+    return row;
+}
+
+SampleColumn ColumnAt(float u, float aspect) {
+    return {SkylineHeight(u), fabsf((u - 0.5f) * aspect / (16.0f / 9.0f))};
+}
+
+// Which of the row's colours the sample at this column is.
+int SampleAt(const SampleRow& row, const SampleColumn& column) {
+    if (row.sky) return row.skyGap < column.skyline ? 1 : 0;
+    if (column.fromRoad > row.halfRoad) return 0;
+    return 1 + (column.fromRoad < row.stripe && row.dash ? 1 : 0) +
+           (fabsf(column.fromRoad - row.halfRoad * 0.96f) < row.stripe * 0.6f ? 2 : 0);
 }
 
 struct BackdropCache {
@@ -71,20 +109,52 @@ void DrawBackdrop(Image& frame) {
     if (backdrop.width != frame.width || backdrop.height != frame.height) {
         Image made(frame.width, frame.height);
         float aspect = (float)frame.width / (float)std::max(frame.height, 1);
+        // 2 x 2 samples a pixel smooth the road's edges: sample columns 2x and 2x + 1 are pixel
+        // x's, as are the two sample rows of pixel row y.
+        std::vector<SampleColumn> columns((size_t)frame.width * 2);
+        for (int x = 0; x < frame.width; ++x)
+            for (int s = 0; s < 2; ++s)
+                columns[(size_t)(2 * x + s)] =
+                    ColumnAt(((float)x + 0.25f + 0.5f * (float)s) / (float)frame.width, aspect);
+        // A pixel's colour follows from which colour each of its four samples is, so within a
+        // row each of the 625 mixes is averaged once.
+        std::vector<int32_t> mixes(625);
+        // In the sky a sample depends on its column only through the skyline, which is flat
+        // across a building: a pixel whose two columns meet the same heights as its left
+        // neighbour's is that neighbour's colour.
+        std::vector<char> sameSky((size_t)frame.width, 0);
+        for (int x = 1; x < frame.width; ++x)
+            sameSky[(size_t)x] = columns[(size_t)(2 * x)].skyline == columns[(size_t)(2 * x - 2)].skyline &&
+                                 columns[(size_t)(2 * x + 1)].skyline == columns[(size_t)(2 * x - 1)].skyline;
         for (int y = 0; y < frame.height; ++y) {
+            SampleRow rows[2];
+            for (int s = 0; s < 2; ++s) rows[s] = RowAt(((float)y + 0.25f + 0.5f * (float)s) / (float)frame.height);
+            std::fill(mixes.begin(), mixes.end(), -1);
+            bool sky = rows[0].sky && rows[1].sky;
             for (int x = 0; x < frame.width; ++x) {
-                // 2 x 2 samples a pixel smooth the road's edges.
-                Rgb sum = {0, 0, 0};
-                for (int s = 0; s < 4; ++s) {
-                    float u = ((float)x + 0.25f + 0.5f * (float)(s & 1)) / (float)frame.width;
-                    float v = ((float)y + 0.25f + 0.5f * (float)(s >> 1)) / (float)frame.height;
-                    Rgb c = BackdropAt(u, v, aspect);
-                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                if (sky && sameSky[(size_t)x]) {
+                    memcpy(made.At(x, y), made.At(x - 1, y), 4);
+                    continue;
+                }
+                int which[4], mix = 0;
+                for (int s = 3; s >= 0; --s) {
+                    which[s] = SampleAt(rows[s >> 1], columns[(size_t)(2 * x + (s & 1))]);
+                    mix = mix * 5 + which[s];
                 }
                 uint8_t* p = made.At(x, y);
-                p[0] = (uint8_t)(sum.r / 4.0f + 0.5f);
-                p[1] = (uint8_t)(sum.g / 4.0f + 0.5f);
-                p[2] = (uint8_t)(sum.b / 4.0f + 0.5f);
+                if (mixes[(size_t)mix] < 0) {
+                    Rgb sum = {0, 0, 0};
+                    for (int s = 0; s < 4; ++s) {
+                        const Rgb& c = rows[s >> 1].colours[which[s]];
+                        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                    }
+                    mixes[(size_t)mix] = (int32_t)(sum.r / 4.0f + 0.5f) | (int32_t)(sum.g / 4.0f + 0.5f) << 8 |
+                                         (int32_t)(sum.b / 4.0f + 0.5f) << 16;
+                }
+                int32_t rgb = mixes[(size_t)mix];
+                p[0] = (uint8_t)rgb;
+                p[1] = (uint8_t)(rgb >> 8);
+                p[2] = (uint8_t)(rgb >> 16);
                 p[3] = 255;
             }
         }
@@ -118,13 +188,17 @@ int Address(int i, int size, int mode) {
     }
 }
 
-void Texel(const RwRaster* raster, int x, int y, float out[4]) {
-    if (x < 0 || y < 0) {
-        out[0] = out[1] = out[2] = out[3] = 0.0f;
-        return;
-    }
-    const uint8_t* p = raster->pixels + ((size_t)y * (size_t)raster->width + (size_t)x) * 4;
-    for (int c = 0; c < 4; ++c) out[c] = (float)p[c];
+// A texel's four channels as floats, worked on as one vector: each lane does the arithmetic a
+// channel of its own would, so the pixels are the same, and compilers that can do four at once
+// do.
+typedef float Channels __attribute__((vector_size(16)));
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+
+Channels Texel(const RwRaster* raster, int x, int y) {
+    if (x < 0 || y < 0) return Channels{0.0f, 0.0f, 0.0f, 0.0f};
+    Bytes4 bytes;
+    memcpy(&bytes, raster->pixels + ((size_t)y * (size_t)raster->width + (size_t)x) * 4, 4);
+    return __builtin_convertvector(bytes, Channels);
 }
 
 // The first and one past the last pixel whose centre lies in [from, to).
@@ -137,18 +211,18 @@ void PixelSpan(float a, float b, int limit, int* first, int* end) {
 
 } // namespace
 
-void DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
-                const CRGBA& colour) {
+PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
+                    const CRGBA& colour) {
     int x0, x1, y0, y1;
     PixelSpan(rect.left, rect.right, frame.width, &x0, &x1);
     PixelSpan(rect.top, rect.bottom, frame.height, &y0, &y1);
     float width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (x0 >= x1 || y0 >= y1 || width == 0.0f || height == 0.0f) return;
+    if (x0 >= x1 || y0 >= y1 || width == 0.0f || height == 0.0f) return {};
     bool textured = raster && raster->pixels && raster->width > 0 && raster->height > 0;
     unsigned filter = filterAddressing & 0xff;
     bool linear = filter == kFilterLinear || filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear;
     int modeU = (int)((filterAddressing >> 8) & 0xf), modeV = (int)((filterAddressing >> 12) & 0xf);
-    float tint[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
+    Channels tint = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
     // Where each column samples the texture depends on x alone, and each row's on y alone, so
     // both are worked out once per draw and per row (the same arithmetic as per pixel, so the
     // same pixels): texture coordinates run from the rectangle's left and top edges (0) to right
@@ -172,36 +246,63 @@ void DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing,
     std::vector<Sample> columns((size_t)(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns[(size_t)(x - x0)] = sampleAt(x, rect.left, width, textured ? raster->width : 0, modeU);
+    // A linear filter blends, for each column, texels a and b of a texture row first, then the
+    // rows' results. A texture row's blend along the columns is the same for every pixel row that
+    // uses it, and neighbouring pixel rows share texture rows, so the last two are kept.
+    struct Blended {
+        int texelRow = -2; // -2: nothing yet; -1 is the border's transparent row
+        std::vector<Channels> columns;
+    } blended[2];
+    auto find = [&](int texelRow) { return blended[0].texelRow == texelRow ? 0 : blended[1].texelRow == texelRow ? 1 : -1; };
+    auto fill = [&](int slot, int texelRow) {
+        Blended& b = blended[slot];
+        b.texelRow = texelRow;
+        b.columns.resize(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            Channels left = Texel(raster, columns[i].a, texelRow), right = Texel(raster, columns[i].b, texelRow);
+            b.columns[i] = left + (right - left) * columns[i].w;
+        }
+    };
     for (int y = y0; y < y1; ++y) {
         Sample row = sampleAt(y, rect.top, height, textured ? raster->height : 0, modeV);
+        const Channels* top = nullptr;
+        const Channels* bottom = nullptr;
+        if (textured && linear) {
+            // Each row's slot: the one that holds it, or the one the other row does not need.
+            int a = find(row.a);
+            if (a < 0) {
+                a = find(row.b) == 0 ? 1 : 0;
+                fill(a, row.a);
+            }
+            int b = find(row.b);
+            if (b < 0) {
+                b = a == 0 ? 1 : 0;
+                fill(b, row.b);
+            }
+            top = blended[a].columns.data();
+            bottom = blended[b].columns.data();
+        }
         for (int x = x0; x < x1; ++x) {
-            const Sample& column = columns[(size_t)(x - x0)];
-            float t[4] = {255.0f, 255.0f, 255.0f, 255.0f};
+            size_t i = (size_t)(x - x0);
+            Channels t = {255.0f, 255.0f, 255.0f, 255.0f};
             if (textured && linear) {
-                float a[4], b[4], c[4], d[4];
-                Texel(raster, column.a, row.a, a);
-                Texel(raster, column.b, row.a, b);
-                Texel(raster, column.a, row.b, c);
-                Texel(raster, column.b, row.b, d);
-                for (int k = 0; k < 4; ++k) {
-                    float top = a[k] + (b[k] - a[k]) * column.w, bottom = c[k] + (d[k] - c[k]) * column.w;
-                    t[k] = top + (bottom - top) * row.w;
-                }
+                t = top[i] + (bottom[i] - top[i]) * row.w;
             } else if (textured) {
-                Texel(raster, column.a, row.a, t);
+                t = Texel(raster, columns[i].a, row.a);
             }
             BlendOver(frame.At(x, y), t[0] * tint[0], t[1] * tint[1], t[2] * tint[2], t[3] / 255.0f * tint[3]);
         }
     }
+    return {x0, y0, x1, y1};
 }
 
-void DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour) {
-    DrawRaster(frame, texture ? texture->raster : nullptr, texture ? texture->filterAddressing : 0, rect, colour);
+PixelBox DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour) {
+    return DrawRaster(frame, texture ? texture->raster : nullptr, texture ? texture->filterAddressing : 0, rect, colour);
 }
 
 // ---- Text -----------------------------------------------------------------------------------------
 
-void DrawGameText(Image& frame, float x, float y, const unsigned short* text) {
+PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text) {
     std::string ascii = GameTextToAscii(text);
     TextStyle style;
     style.capHeight = (float)frame.height * 0.045f;
@@ -210,12 +311,16 @@ void DrawGameText(Image& frame, float x, float y, const unsigned short* text) {
     float shadow = style.capHeight * 0.08f;
     style.colour[0] = style.colour[1] = style.colour[2] = 0;
     style.colour[3] = 200;
-    DrawText(frame, x + shadow, y + shadow, ascii, style);
+    PixelBox under = DrawText(frame, x + shadow, y + shadow, ascii, style);
     style.colour[0] = 236;
     style.colour[1] = 170;
     style.colour[2] = 52;
     style.colour[3] = 255;
-    DrawText(frame, x, y, ascii, style);
+    PixelBox over = DrawText(frame, x, y, ascii, style);
+    if (IsEmpty(under)) return over;
+    if (IsEmpty(over)) return under;
+    return {std::min(under.x0, over.x0), std::min(under.y0, over.y0), std::max(under.x1, over.x1),
+            std::max(under.y1, over.y1)};
 }
 
 // ---- Attachment -----------------------------------------------------------------------------------

@@ -16,14 +16,14 @@
 void DrawBackdrop(Image& frame);
 
 // One textured rectangle. A null texture or raster draws the colour alone, as the game does for
-// an untextured sprite.
-void DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour);
-void DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
+// an untextured sprite. Each drawing operation returns the pixels it may have changed.
+PixelBox DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour);
+PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
                 const CRGBA& colour);
 
 // The game's station-name text printed at (x, y): its top left, capitals 4.5 % of the frame's
 // height, in the HUD's radio colour with a drop shadow.
-void DrawGameText(Image& frame, float x, float y, const unsigned short* text);
+PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text);
 
 // Attaches the renderer to the substitute game: from now on every sprite draw and every print
 // that reaches the game's own routine is drawn into frame. Null detaches (the game then draws

@@ -57,9 +57,9 @@ TextBounds MeasureText(const std::string& text, const TextStyle& style) {
     return bounds;
 }
 
-void DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style) {
+PixelBox DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style) {
     std::vector<Stroke> strokes = Strokes(x, y, text, style);
-    if (strokes.empty()) return;
+    if (strokes.empty()) return {};
     int x0 = target.width, y0 = target.height, x1 = -1, y1 = -1;
     for (const Stroke& s : strokes) {
         x0 = std::min(x0, (int)floorf(s.left));
@@ -71,7 +71,7 @@ void DrawText(Image& target, float x, float y, const std::string& text, const Te
     y0 = std::max(y0, 0);
     x1 = std::min(x1, target.width);
     y1 = std::min(y1, target.height);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return {};
     // Coverage from 4 x 4 samples a pixel; strokes that overlap are counted once.
     int w = x1 - x0, h = y1 - y0;
     std::vector<uint16_t> samples((size_t)w * (size_t)h, 0);
@@ -101,6 +101,7 @@ void DrawText(Image& target, float x, float y, const std::string& text, const Te
                       alpha * (float)covered / 16.0f);
         }
     }
+    return {x0, y0, x1, y1};
 }
 
 std::string GameTextToAscii(const unsigned short* text) {

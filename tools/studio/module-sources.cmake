@@ -9,6 +9,7 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/game/images.cpp
   sim/game/png_decode.cpp
   sim/render/renderer.cpp
+  sim/render/kept_frame.cpp
   sim/render/text.cpp
   sim/render/image.cpp
   tools/preview/files.cpp

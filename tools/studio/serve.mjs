@@ -36,6 +36,18 @@ export function serve(directory, port = 0, host = '127.0.0.1') {
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [directory, port = '8080'] = process.argv.slice(2);
-  const server = await serve(directory, Number(port));
-  console.log(`the studio: http://127.0.0.1:${server.address().port}/   (Ctrl-C stops it)`);
+  try {
+    const server = await serve(directory, Number(port));
+    console.log(`the studio: http://127.0.0.1:${server.address().port}/   (Ctrl-C stops it)`);
+  } catch (error) {
+    // Most often a studio started before still runs: say so in words, not a stack trace.
+    if (error.code === 'EADDRINUSE')
+      console.error(`studio: port ${port} on 127.0.0.1 is taken, perhaps by a studio started before ` +
+                    `(it may still be open on http://127.0.0.1:${port}/). Stop that one, or choose another port: ` +
+                    'bash scripts/studio --port N');
+    else if (error.code === 'EACCES')
+      console.error(`studio: port ${port} may not be used by this user; choose one from 1024 on: bash scripts/studio --port N`);
+    else console.error(`studio: cannot serve on 127.0.0.1:${port}: ${error.message}`);
+    process.exit(1);
+  }
 }

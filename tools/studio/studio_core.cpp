@@ -26,8 +26,10 @@
 #include "preview/preview_settings.h"
 #include "preview/story.h"
 #include "preview/timeline.h"
+#include "render/kept_frame.h"
 #include "render/renderer.h"
 #include "report/report.h"
+#include "display/shared_state.h"
 #include "report/setting_text.h"
 #include "settings/settings.h"
 
@@ -39,16 +41,25 @@ const char kGameDirectory[] = "/game";
 const char kLogoPack[] = "/logos";
 const char kSettingsPath[] = "/config/" SETTINGS_FILE_NAME;
 
-Image frame, backdrop;
+// The picture is kept from frame to frame: a frame redraws only the areas whose draws changed
+// (the strip's band, the game's text), over the backdrop, which is drawn once.
+KeptFrame frame;
+Image backdrop;
+int framesDrawn = 0;
 PreviewSettings layout; // where the story's taps land, read from the settings file
 Timeline story;
 std::unique_ptr<StoryPlayer> player;
 std::string narration, taken, text, reportText;
+// The report of this start: the settings' lines at start, the logo pack's made when the page
+// first asks, after the first frame (it reads every logo, which the first frame need not wait for).
+std::vector<ReportLine> settingsReport;
+std::vector<PackFile> pack;
 bool started = false;
 // Logo files the page did not read, being larger than kLogoFileByteLimit: names and sizes.
 std::vector<PackFile> refusedLogos;
 
-// Time spent in the frame's drawing (backdrop, sprites, text), for the page's measurements.
+// Time spent in the frame's drawing (what changed: the backdrop put back, sprites, text), for the
+// page's measurements.
 double drawingMs = 0.0;
 
 void Narrate(uint32_t time, const std::string& line) {
@@ -57,31 +68,24 @@ void Narrate(uint32_t time, const std::string& line) {
     narration += stamp + line + "\n";
 }
 
-void OnDraw(const SimDraw& draw) {
-    double start = emscripten_get_now();
-    DrawSprite(frame, draw.texture, draw.rect, draw.colour);
-    drawingMs += emscripten_get_now() - start;
-}
+void OnDraw(const SimDraw& draw) { KeptFrameAddSprite(frame, draw.texture, draw.rect, draw.colour); }
 
-void OnPrint(const SimPrint& print) {
-    double start = emscripten_get_now();
-    DrawGameText(frame, print.x, print.y, print.text);
-    drawingMs += emscripten_get_now() - start;
-}
+void OnPrint(const SimPrint& print) { KeptFrameAddPrint(frame, print.x, print.y, print.text); }
 
 // One moment of the game, as the preview runs it: clock, story events, the game's frame.
 void RunMoment(uint32_t now, bool render) {
     SimGameSetClock(now);
     SimGameClearRecords();
     if (player) player->BeforeFrame(now);
-    if (render) {
-        double start = emscripten_get_now();
-        memcpy(frame.rgba.data(), backdrop.rgba.data(), frame.rgba.size());
-        drawingMs += emscripten_get_now() - start;
-        SimGameSetObservers(OnDraw, OnPrint);
-    }
+    if (render) SimGameSetObservers(OnDraw, OnPrint);
     SimGameRunFrame();
     SimGameSetObservers(nullptr, nullptr);
+    if (render) {
+        double start = emscripten_get_now();
+        KeptFrameFinish(frame, backdrop);
+        drawingMs += emscripten_get_now() - start;
+        framesDrawn++;
+    }
     if (player) player->AfterFrame(now);
 }
 
@@ -93,7 +97,7 @@ extern "C" {
 // with the pixels an earlier instance drew for the same size (drawing it takes a while, and
 // every change of settings is a new instance). Returns the backdrop's pixels.
 EMSCRIPTEN_KEEPALIVE uint8_t* studio_screen(int width, int height) {
-    frame = Image(width, height);
+    KeptFrameReset(frame, width, height);
     backdrop = Image(width, height);
     return backdrop.rgba.data();
 }
@@ -115,14 +119,12 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     ReadWholeFile(kSettingsPath, &settingsBytes, &error); // none: the plug-in writes its defaults
     ReadSettings read;
     std::vector<ReportLine> report =
-        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.width, frame.height, &read);
+        SettingsReport(SETTINGS_FILE_NAME, settingsBytes, frame.picture.width, frame.picture.height, &read);
     layout = PreviewSettingsFrom(read);
-    std::vector<PackFile> pack;
+    pack.clear();
     ReadFolderFiles(kLogoPack, &pack, &error);
     pack.insert(pack.end(), refusedLogos.begin(), refusedLogos.end());
     std::sort(pack.begin(), pack.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
-    std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
-    report.insert(report.end(), logoReport.begin(), logoReport.end());
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
@@ -131,12 +133,13 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }
-    reportText = ReportText(report);
+    settingsReport = report;
+    reportText.clear();
 
     if (!backdropFilled) DrawBackdrop(backdrop);
     SimLoaderSetConfigDirectory(kConfigDirectory);
     SimLoaderSetFilesDirectory(kFilesDirectory);
-    SimGameSetScreen(frame.width, frame.height);
+    SimGameSetScreen(frame.picture.width, frame.picture.height);
     SimGameSetStation(station);
     SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
     SimGameSetMp3Available(mp3 != 0);
@@ -152,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
 EMSCRIPTEN_KEEPALIVE void studio_play_story() {
     std::string error;
     ParseTimeline(kDefaultTimeline, "built-in timeline", &story, &error);
-    player.reset(new StoryPlayer(story, TapPositions(layout, frame.width, frame.height), Narrate));
+    player.reset(new StoryPlayer(story, TapPositions(layout, frame.picture.width, frame.picture.height), Narrate));
 }
 
 // One game frame at game time `now`; with render, drawn into the picture.
@@ -171,7 +174,44 @@ EMSCRIPTEN_KEEPALIVE void studio_still(uint32_t ms) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.picture.rgba.data(); }
+
+// Where the last drawn frame changed the picture: studio_changed_count() boxes, box i at
+// studio_changed_boxes()[4i ...] as x0, y0, x1, y1 (none when it drew what the frame before did).
+EMSCRIPTEN_KEEPALIVE int studio_changed_count() { return (int)frame.changed.size(); }
+EMSCRIPTEN_KEEPALIVE const int* studio_changed_boxes() { return frame.changed.empty() ? nullptr : &frame.changed[0].x0; }
+EMSCRIPTEN_KEEPALIVE int studio_frames_drawn() { return framesDrawn; }
+
+// The strip as the plug-in holds it after the last frame, for the page's words and its zoom:
+// [0] the station name is being shown, [1] the strip is within its show time, [2] logos the
+// frame drew, [3]-[6] the touch band (left, right, top, bottom of the strip at rest), [7]-[8]
+// the centre logo's left and right edges. The band is the plug-in's own, so the page's taps by
+// keyboard land where a finger's would.
+EMSCRIPTEN_KEEPALIVE const float* studio_strip() {
+    static float strip[9];
+    int sprites = 0;
+    for (const KeptDraw& draw : frame.shown) sprites += draw.print ? 0 : 1;
+    strip[0] = nameActive.load() ? 1.0f : 0.0f;
+    strip[1] = stripShown.load() ? 1.0f : 0.0f;
+    strip[2] = (float)sprites;
+    strip[3] = stripLeft.load();
+    strip[4] = stripRight.load();
+    strip[5] = bandTop.load();
+    strip[6] = bandBottom.load();
+    strip[7] = centreLeft.load();
+    strip[8] = centreRight.load();
+    return strip;
+}
+
+// Draws the shown frame's draws afresh over the whole backdrop, as the preview draws a frame:
+// a check that what the kept picture shows is the same.
+EMSCRIPTEN_KEEPALIVE void studio_redraw_whole() {
+    double start = emscripten_get_now();
+    frame.next = frame.shown;
+    frame.whole = true;
+    KeptFrameFinish(frame, backdrop);
+    drawingMs += emscripten_get_now() - start;
+}
 EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
     double ms = drawingMs;
     drawingMs = 0.0;
@@ -179,7 +219,15 @@ EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
 }
 
 // The settings and logo-pack report of this start: "FILE:LINE: KIND: MESSAGE" lines.
-EMSCRIPTEN_KEEPALIVE const char* studio_report() { return reportText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_report() {
+    if (reportText.empty() && started) {
+        std::vector<ReportLine> report = settingsReport;
+        std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
+        report.insert(report.end(), logoReport.begin(), logoReport.end());
+        reportText = ReportText(report);
+    }
+    return reportText.c_str();
+}
 
 // What the story's narration said since the last call.
 EMSCRIPTEN_KEEPALIVE const char* studio_take_narration() {

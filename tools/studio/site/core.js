@@ -7,10 +7,15 @@ const SETTINGS_FILE = 'net.qx.dialglyphs.ini';
 
 let wasmModule = null;
 
+// Compiled while it downloads where the server says it is WebAssembly.
 async function compileCore() {
   const response = await fetch('studio-core.wasm');
   if (!response.ok) throw new Error('studio-core.wasm: ' + response.status);
-  wasmModule = await WebAssembly.compile(await response.arrayBuffer());
+  if (WebAssembly.compileStreaming && response.headers.get('Content-Type') === 'application/wasm') {
+    wasmModule = await WebAssembly.compileStreaming(response);
+  } else {
+    wasmModule = await WebAssembly.compile(await response.arrayBuffer());
+  }
 }
 
 function newCore() {
@@ -33,10 +38,11 @@ function withString(core, value, use) {
   try { return use(pointer); } finally { core._free(pointer); }
 }
 
-// A fresh instance with the settings file (bytes, or none) and the logo pack (file name ->
-// bytes, or {refusedSize} for a file too large to read) in its file system, ready for startGame.
-async function startCore(settingsBytes, logos) {
-  const core = await newCore();
+// A fresh instance (or the given one, not started yet) with the settings file (bytes, or none)
+// and the logo pack (file name -> bytes, or {refusedSize} for a file too large to read) in its
+// file system, ready for startGame.
+async function startCore(settingsBytes, logos, unstarted = null) {
+  const core = unstarted || await newCore();
   core.FS.mkdir('/config');
   if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
   core.FS.mkdir('/logos');
@@ -48,26 +54,40 @@ async function startCore(settingsBytes, logos) {
 }
 
 // Backdrops drawn by earlier instances, by screen size: drawing one takes a while, and every
-// change of settings is a new instance.
+// change of settings is a new instance. The last instance's backdrop is taken straight from its
+// memory; it is copied out into `backdrops` only when a start on another size replaces it.
 const backdrops = new Map();
+let lastBackdrop = null; // {key, core, pointer, bytes}
+
+function backdropOf(entry) { return entry.core.HEAPU8.subarray(entry.pointer, entry.pointer + entry.bytes); }
 
 // Starts the plug-in on a width x height screen with the game's side as given; returns why it
 // did not load, or ''.
 function startGame(core, width, height, station, nameShown, mp3) {
-  const key = width + 'x' + height;
+  const key = width + 'x' + height, bytes = width * height * 4;
   const pointer = core._studio_screen(width, height);
-  const cached = backdrops.get(key);
+  const cached = backdrops.get(key) || (lastBackdrop && lastBackdrop.key === key ? backdropOf(lastBackdrop) : null);
   if (cached) core.HEAPU8.set(cached, pointer);
   const error = text(core, core._studio_start(cached ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
-  if (!cached) backdrops.set(key, core.HEAPU8.slice(pointer, pointer + width * height * 4));
+  if (lastBackdrop && lastBackdrop.key !== key && !backdrops.has(lastBackdrop.key))
+    backdrops.set(lastBackdrop.key, backdropOf(lastBackdrop).slice());
+  lastBackdrop = {key, core, pointer, bytes};
   if (error) console.error('the plug-in did not load: ' + error);
   return error;
 }
 
-// The frame the core drew, onto a canvas of its size.
+// The backdrop behind the HUD of the last start.
+function currentBackdrop() { return lastBackdrop ? backdropOf(lastBackdrop) : null; }
+
+// The frame the core drew, onto a canvas of its size: only the boxes it changed (none when the
+// frame drew what the one before did), so a frame at rest costs nothing to show.
 function display(core, context, width, height) {
-  const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4);
-  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  const count = core._studio_changed_count();
+  if (!count) return;
+  const image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4), width, height);
+  const boxes = new Int32Array(core.HEAPU8.buffer, core._studio_changed_boxes(), count * 4);
+  for (let i = 0; i < count * 4; i += 4)
+    context.putImageData(image, 0, 0, boxes[i], boxes[i + 1], boxes[i + 2] - boxes[i], boxes[i + 3] - boxes[i + 1]);
 }
 
 function logText(core) {

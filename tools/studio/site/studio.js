@@ -48,13 +48,13 @@ function writeFragment() {
 // ---- Starting the game ----------------------------------------------------------------------
 
 // Restarts the game with the current settings and logos, keeping the game's side as it is.
-async function restart(reason) {
+async function restart(reason, spare = null) {
   const options = {story: state.replayStory};
   state.replayStory = false;
   const generation = ++startGeneration;
   const began = state.changedAt !== undefined ? state.changedAt : performance.now();
   state.changedAt = undefined;
-  const core = await startCore(currentFileBytes(), state.logos);
+  const core = await startCore(currentFileBytes(), state.logos, spare);
   if (generation !== startGeneration) return; // a later change won
   startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
   const read = readBack(core);
@@ -68,11 +68,10 @@ async function restart(reason) {
   // the new settings; running, it starts from the beginning, fading in afresh.
   const resumeAt = state.paused && game && !options.story ? game.time : 0;
   for (let t = 0; t < resumeAt; t += FRAME_MS) core._studio_frame(t >>> 0, 0);
-  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true,
+  game = {core, time: resumeAt, lastReal: null, logLength: -1, began, reason, firstPicture: true, framesUndrawn: 0,
           story: !!options.story};
   $('log').textContent = '';
   if (options.story) $('story').textContent = '';
-  showReport(core);
   resizeCanvas();
 }
 
@@ -84,18 +83,57 @@ function resizeCanvas() {
   fitCanvas();
 }
 
+// The picture fits the window: at most 62 % of its height beside the settings, 36 % on a
+// narrow screen, where it stays pinned above the controls. Zoomed, the strip's band alone fills
+// the width, so that its logos are as large to the finger as on the phone's screen.
+const narrow = window.matchMedia('(max-width: 1100px)');
+
 function fitCanvas() {
-  const box = canvas.parentElement.getBoundingClientRect();
   if (stillMs !== null) return;
-  const scale = Math.min(box.width / state.width, (window.innerHeight * 0.62) / state.height);
-  canvas.style.width = Math.floor(state.width * scale) + 'px';
-  canvas.style.height = Math.floor(state.height * scale) + 'px';
+  const frame = $('stage-frame');
+  const width = frame.clientWidth;
+  // Until a new start has laid out its strip, the band shown last stays.
+  const zoomed = state.zoomed && (zoomBand() || state.zoomedTo);
+  state.zoomedTo = zoomed || null;
+  frame.classList.toggle('zoomed', !!zoomed);
+  if (!zoomed) {
+    const scale = Math.min(width / state.width, (window.innerHeight * (narrow.matches ? 0.36 : 0.62)) / state.height);
+    canvas.style.width = Math.floor(state.width * scale) + 'px';
+    canvas.style.height = Math.floor(state.height * scale) + 'px';
+    canvas.style.left = canvas.style.top = '';
+    frame.style.height = '';
+    return;
+  }
+  const scale = width / (zoomed.right - zoomed.left);
+  canvas.style.width = state.width * scale + 'px';
+  canvas.style.height = state.height * scale + 'px';
+  canvas.style.left = -zoomed.left * scale + 'px';
+  canvas.style.top = -zoomed.top * scale + 'px';
+  frame.style.height = Math.ceil((zoomed.bottom - zoomed.top) * scale) + 'px';
+}
+
+// The strip's band as the plug-in laid it out (its touch band), with a margin; null before the
+// plug-in has laid out a strip.
+function zoomBand() {
+  const strip = game && stripState(game.core);
+  if (!strip || !(strip.right > strip.left) || !(strip.bottom > strip.top)) return null;
+  const margin = (strip.bottom - strip.top) * 0.25;
+  const left = Math.max(0, strip.left - margin), right = Math.min(state.width, strip.right + margin);
+  const top = Math.max(0, strip.top - margin), bottom = Math.min(state.height, strip.bottom + margin);
+  return right > left && bottom > top ? {left, right, top, bottom} : null;
+}
+
+function stripState(core) {
+  const v = new Float32Array(core.HEAPU8.buffer, core._studio_strip(), 9);
+  return {nameActive: v[0] !== 0, stripShown: v[1] !== 0, logos: v[2], left: v[3], right: v[4], top: v[5], bottom: v[6],
+          centreLeft: v[7], centreRight: v[8]};
 }
 
 // ---- Frames -----------------------------------------------------------------------------------
 
 const timing = {frames: 0, pluginMs: 0, drawingMs: 0, displayMs: 0, since: performance.now(), fps: 0,
-                last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null};
+                last: {pluginMs: 0, drawingMs: 0, displayMs: 0}, pictureMs: null,
+                drawn: 0, firstFrameMs: null}; // frames drawn since the page loaded; when the first was shown
 
 // One game frame: the plug-in in the game, the picture drawn and shown.
 function runFrame(time) {
@@ -110,8 +148,11 @@ function runFrame(time) {
   timing.drawingMs += drawing;
   timing.pluginMs += ran - start - drawing;
   timing.displayMs += shown - ran;
+  canvas.dataset.drawn = String(++timing.drawn);
+  if (timing.firstFrameMs === null) timing.firstFrameMs = shown;
   if (game.firstPicture) {
     game.firstPicture = false;
+    showReport(core);
     if (game.reason !== 'start') timing.pictureMs = shown - game.began;
     canvas.dataset.started = String(startGeneration);
   }
@@ -156,22 +197,69 @@ function tick(now) {
     state.pressOwnButton = false;
     game.core._studio_set_own_button(0);
   }
+  showStatus();
   if (now - timing.since >= 1000) {
     const n = Math.max(timing.frames, 1);
     timing.fps = timing.frames * 1000 / (now - timing.since);
     timing.last = {pluginMs: timing.pluginMs / n, drawingMs: timing.drawingMs / n, displayMs: timing.displayMs / n};
     timing.frames = timing.pluginMs = timing.drawingMs = timing.displayMs = 0;
     timing.since = now;
-    showStatus();
+    const t = timing.last;
+    $('timing-text').textContent = `${timing.fps.toFixed(0)} frames a second; a frame: plug-in and game ` +
+      `${t.pluginMs.toFixed(2)} ms, drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
+      (timing.pictureMs !== null ? `; the last change of a setting to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
+      (timing.firstFrameMs !== null ? `; the first frame ${timing.firstFrameMs.toFixed(0)} ms after the page was opened` : '');
   }
 }
 
+// The status line and the note beside the picture, in a modder's words: what plays, and whether
+// the strip shows; when it does not, why, and how the game brings it back. Written only when
+// the words change.
 function showStatus() {
-  const t = timing.last;
-  $('status').textContent = `${timing.fps.toFixed(0)} fps · a frame: plug-in and game ${t.pluginMs.toFixed(2)} ms, ` +
-    `drawing ${t.drawingMs.toFixed(2)} ms, display ${t.displayMs.toFixed(2)} ms` +
-    (timing.pictureMs !== null ? ` · a change to its picture ${timing.pictureMs.toFixed(0)} ms` : '') +
-    (state.paused ? ' · paused' : '');
+  if (!game) return;
+  const strip = stripState(game.core);
+  const touchOn = state.values.Touch !== '0';
+  let shown, note;
+  if (!game.core._studio_hooks_installed()) {
+    shown = 'the plug-in did not start';
+    note = 'The plug-in installed no hooks, so it draws nothing: see the report below (Debug=1 writes its log).';
+  } else if (strip.logos > 0) {
+    game.framesUndrawn = 0;
+    shown = strip.stripShown ? 'strip shown' : 'strip fading out';
+    note = touchOn ? 'Tap left or right of the centre logo to step the station, the centre logo to keep the strip shown. ' +
+                     'With the picture focused: ← and → tap beside the centre logo, Enter taps it.'
+                   : 'Touch=0: taps go to the game. Change the station with the picker or the game\'s station button.';
+  } else if (!state.nameShown) {
+    shown = 'strip hidden: station name not shown';
+    note = 'The strip is hidden because the game is not showing the station name: the plug-in draws it only while ' +
+           'the name shows, as in a car with a radio. Tick “station name shown” to bring it back: the strip then ' +
+           'shows afresh, as when the game shows the name again.';
+  } else if (!strip.stripShown && strip.nameActive) {
+    shown = 'strip faded out';
+    note = `The strip has faded out: it shows for Time=${state.values.Time} ms once the station name appears, as in the game. ` +
+           'Bring it back as the game does: ' + (touchOn ? 'tap the top centre of the picture (or press Enter on it), ' : '') +
+           'change the station, or take the station name away for a second (untick “station name shown”, as when ' +
+           'leaving the car) and show it again.';
+  } else if (strip.stripShown && game.framesUndrawn++ < 30) {
+    shown = 'strip fading in'; // its first frames may be wholly transparent
+    note = '';
+  } else {
+    shown = 'strip not drawn';
+    note = 'The plug-in draws no logo with these settings or logos: see the warnings of the report below.';
+  }
+  const station = Number(state.station);
+  const row = state.stations[station];
+  const words = `${state.paused ? 'paused' : 'playing'} · station ${row ? row.label : station} · ${shown}`;
+  const status = $('status'), noteBox = $('strip-note');
+  if (status.textContent !== words) status.textContent = words;
+  if (noteBox.textContent !== note) {
+    noteBox.textContent = note;
+    noteBox.classList.toggle('hidden-strip', strip.logos === 0);
+  }
+  if (state.zoomed) {
+    const band = zoomBand();
+    if (band && JSON.stringify(band) !== JSON.stringify(state.zoomedTo)) fitCanvas();
+  }
 }
 
 // ---- The finger ---------------------------------------------------------------------------------
@@ -210,6 +298,42 @@ canvas.addEventListener('pointercancel', (event) => {
   touch(4, event);
   fingers.delete(event.pointerId);
 });
+
+// The keyboard's finger: ← and → press left and right of the centre logo, Enter and Space on
+// it, at the places the plug-in laid out; the key's release lifts the finger. A tap thus goes
+// through the game's touch events and its station-button question as a finger's does.
+const KEY_TAPS = {ArrowLeft: 'left', ArrowRight: 'right', Enter: 'centre', ' ': 'centre'};
+let keyFinger = null; // {key, id, x, y}
+
+function keyTapPoint(where) {
+  const s = stripState(game.core);
+  const y = Math.floor((s.top + s.bottom) / 2);
+  const x = where === 'left' ? (s.left + s.centreLeft) / 2 : where === 'right' ? (s.centreRight + s.right) / 2
+    : (s.centreLeft + s.centreRight) / 2;
+  return [Math.floor(x), y];
+}
+
+function liftKeyFinger() {
+  if (!keyFinger || !game) return;
+  game.core._studio_touch(1, keyFinger.id, keyFinger.x, keyFinger.y);
+  game.dirty = true;
+  keyFinger = null;
+}
+
+canvas.addEventListener('keydown', (event) => {
+  const where = KEY_TAPS[event.key];
+  if (!where || !game) return;
+  event.preventDefault();
+  if (event.repeat || keyFinger) return;
+  let id = 0;
+  while ([...fingers.values()].includes(id)) id++;
+  const [x, y] = keyTapPoint(where);
+  keyFinger = {key: event.key, id, x, y};
+  game.core._studio_touch(2, id, x, y);
+  game.dirty = true;
+});
+canvas.addEventListener('keyup', (event) => { if (keyFinger && event.key === keyFinger.key) liftKeyFinger(); });
+canvas.addEventListener('blur', liftKeyFinger);
 
 // ---- Controls -------------------------------------------------------------------------------------
 
@@ -255,6 +379,35 @@ function buildControls() {
     p.textContent = s.help.replace(/`/g, '');
     row.append(p);
     holder.append(row);
+  }
+}
+
+// The help's pointers to other sections ("(Troubleshooting)", "(see Your own logo pack)")
+// become links into the manual that comes with the site (manual.html, made from the README and
+// docs/modding.md when the site is built), where it has a section of that name.
+const manualSections = window.DIALGLYPHS_MANUAL_SECTIONS || {};
+const sectionAnchor = (name) => name.toLowerCase().replace(/[^a-z0-9 -]/g, '').replace(/ /g, '-');
+
+function linkHelp() {
+  for (const help of document.querySelectorAll('#controls .help')) {
+    const parts = help.textContent.split(/\((see )?([^()]+)\)/);
+    if (parts.length < 2) continue;
+    help.textContent = '';
+    for (let i = 0; i < parts.length; i += 3) {
+      help.append(parts[i]);
+      if (i + 1 >= parts.length) break;
+      const see = parts[i + 1] || '', name = parts[i + 2];
+      if (!(sectionAnchor(name) in manualSections)) {
+        help.append('(' + see + name + ')');
+        continue;
+      }
+      const link = document.createElement('a');
+      link.href = 'manual.html#' + sectionAnchor(name);
+      link.target = '_blank';
+      link.rel = 'noopener';
+      link.textContent = name;
+      help.append('(' + see, link, ')');
+    }
   }
 }
 
@@ -323,18 +476,54 @@ function showReport(core) {
   if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
   const settings = [], logos = [];
   for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
-  fillReport($('report'), settings);
-  fillReport($('logo-messages'), logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders));
+  showSettingsReport($('report'), settings);
+  const logoList = $('logo-messages');
+  logoList.textContent = '';
+  for (const line of logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders)) logoList.append(reportItem(line));
 }
 
-function fillReport(list, lines) {
-  list.textContent = '';
-  for (const line of lines) {
-    const item = document.createElement('li');
-    const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
-    item.className = kind ? kind[1] : '';
-    item.textContent = line;
-    list.append(item);
+function reportKind(line) {
+  const kind = /^(?:[^:]*:)*?\s?(value|ignored|warning|logo|empty): /.exec(line);
+  return kind ? kind[1] : 'warning'; // a line of no known kind is the studio's own warning
+}
+
+function reportItem(line) {
+  const item = document.createElement('li');
+  item.className = reportKind(line);
+  item.textContent = line;
+  return item;
+}
+
+// Warnings and errors first, open; what the plug-in read as meant (values, comments) folded
+// beneath them, opened on request. An open fold stays open across the restarts of a dragged
+// slider.
+function showSettingsReport(holder, lines) {
+  const wasOpen = holder.querySelector('details') && holder.querySelector('details').open;
+  const warnings = lines.filter((line) => !['value', 'ignored'].includes(reportKind(line)));
+  const values = lines.filter((line) => reportKind(line) === 'value');
+  const ignored = lines.filter((line) => reportKind(line) === 'ignored');
+  holder.textContent = '';
+  const verdict = document.createElement('p');
+  verdict.className = 'verdict';
+  verdict.textContent = warnings.length
+    ? `${warnings.length} ${warnings.length === 1 ? 'warning' : 'warnings'}:`
+    : 'No warnings: the plug-in reads the settings as they are written.';
+  holder.append(verdict);
+  if (warnings.length) {
+    const list = document.createElement('ul');
+    for (const line of warnings) list.append(reportItem(line));
+    holder.append(list);
+  }
+  if (values.length || ignored.length) {
+    const fold = document.createElement('details');
+    fold.open = !!wasOpen;
+    const summary = document.createElement('summary');
+    summary.textContent = `${values.length} settings as the plug-in read them` +
+      (ignored.length ? `, ${ignored.length} ${ignored.length === 1 ? 'line' : 'lines'} that change nothing` : '');
+    const list = document.createElement('ul');
+    for (const line of [...values, ...ignored]) list.append(reportItem(line));
+    fold.append(summary, list);
+    holder.append(fold);
   }
 }
 
@@ -422,6 +611,9 @@ function wire() {
   const setScreen = (value) => {
     const screen = parseScreen(value);
     size.classList.toggle('bad', !screen);
+    size.setAttribute('aria-invalid', screen ? 'false' : 'true');
+    $('screen-note').textContent = screen ? '' : `The screen size “${value}” is not one the game can have: write it as ` +
+      'width x height, each 64 to 8192, for example 1920x1080. The picture keeps ' + state.width + 'x' + state.height + '.';
     if (!screen) return;
     state.width = screen.width;
     state.height = screen.height;
@@ -504,14 +696,19 @@ function wire() {
     else if (files.length && files.every((f) => /\.png$/i.test(f.name))) usePack(files);
     else if (files.length) takeFile(files[0]);
   });
+  $('zoom').addEventListener('click', () => {
+    state.zoomed = !state.zoomed;
+    $('zoom').setAttribute('aria-pressed', String(state.zoomed));
+    $('zoom').textContent = state.zoomed ? 'whole screen' : 'zoom to the strip';
+    fitCanvas();
+  });
   window.addEventListener('resize', fitCanvas);
 }
 
 // ---- Start-up -------------------------------------------------------------------------------------------
 
 // The stations as the plug-in's table lists them, and the placeholder logo of each.
-async function loadPlaceholders() {
-  const core = await newCore();
+async function loadPlaceholders(core) {
   state.logoByteLimit = core._studio_logo_byte_limit();
   for (let row = 0; row < core._studio_station_count(); row++)
     state.stations.push({stem: text(core, core._studio_station_stem(row)), label: text(core, core._studio_station_label(row))});
@@ -524,8 +721,7 @@ async function loadPlaceholders() {
 
 // The defaults and the settings' table, from an instance that has not started: the plug-in's
 // default file, and each setting's default as that file writes it.
-async function loadDefaults() {
-  const core = await newCore();
+async function loadDefaults(core) {
   takeSettingsTable(core);
   state.defaultText = text(core, core._studio_default_text());
   for (const s of SETTINGS) state.defaults[s.key] = s.default;
@@ -551,11 +747,16 @@ async function still(msText) {
   $('status').textContent = `the preview's story at ${ms} ms`;
 }
 
+// The steps to the first frame are marked (performance.mark), for the measurements.
 async function main() {
   await compileCore();
-  await loadPlaceholders();
+  // An instance not started yet gives the stations, the defaults, and then the first start.
+  const spare = await newCore();
+  await loadPlaceholders(spare);
+  performance.mark('studio: module and logos');
   if (stillMs !== null) return still(stillMs);
-  await loadDefaults();
+  loadDefaults(spare);
+  performance.mark('studio: defaults');
   state.values = {...state.defaults};
   for (const [key, value] of readFragment(location.hash)) {
     if (key === 'screen') {
@@ -570,10 +771,13 @@ async function main() {
   $('screen-size').value = sizeText;
   $('preset').value = [...$('preset').options].some((o) => o.value === sizeText) ? sizeText : 'custom';
   buildControls();
+  linkHelp();
   updateControls();
   showFile();
   wire();
-  await restart('start');
+  performance.mark('studio: page built');
+  await restart('start', spare);
+  performance.mark('studio: game started');
   requestAnimationFrame(tick);
 }
 
@@ -584,5 +788,5 @@ window.studio = {
   timing,
   get game() { return game; },
   settingsFile: () => new TextDecoder().decode(currentFileBytes()),
-  backdrop: () => backdrops.get(state.width + 'x' + state.height),
+  backdrop: currentBackdrop,
 };

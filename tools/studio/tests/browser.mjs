@@ -17,7 +17,18 @@ export function findChromium() {
   throw new Error('chromium is not on PATH (apt-get install chromium)');
 }
 
-export async function openStudio(siteDir, {width = 1600, height = 1000} = {}) {
+// The phone the studio is tried on: a 412 x 915 CSS px viewport at 2.625 device pixels to the
+// CSS pixel, touch, a mobile browser.
+export const PHONE = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
+
+// On a phone the CPU is about four times slower than here: Chromium slows the page's own thread
+// by that factor.
+export async function slowAsAPhone(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', {rate: 4});
+}
+
+export async function openStudio(siteDir, {width = 1600, height = 1000, device = null} = {}) {
   const server = await serve(siteDir, 0);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'dialglyphs-studio-chromium-'));
@@ -28,6 +39,7 @@ export async function openStudio(siteDir, {width = 1600, height = 1000} = {}) {
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
     viewport: {width, height},
+    ...(device || {}),
     acceptDownloads: true,
   });
   const close = async () => {

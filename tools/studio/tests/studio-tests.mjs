@@ -1,12 +1,15 @@
 // The studio's tests in a real browser: Debian's chromium, headless, on the built site served
 // under a sub-path, with the preview program as the reference for every picture.
-// usage: node studio-tests.mjs SITE_DIR PREVIEW_PROGRAM [--screenshot PNG]
+// usage: node studio-tests.mjs SITE_DIR PREVIEW_PROGRAM [--screenshot PNG]   (also writes PNG's -phone.png)
+// (STUDIO_TESTS=WORDS runs only the tests whose name holds WORDS)
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
+import {createServer} from 'node:http';
+import {fileURLToPath} from 'node:url';
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
-import {openCheckedPage, openStudio} from './browser.mjs';
+import {PHONE, openCheckedPage, openStudio} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, previewArg, ...rest] = process.argv.slice(2);
@@ -24,6 +27,13 @@ mkdirSync(join(served, 'tools'), {recursive: true});
 symlinkSync(site, join(served, 'tools', 'studio'));
 const studio = await openStudio(served, {width: 1700, height: 1100});
 const base = studio.origin + '/tools/studio/';
+// The phone, a browser of its own, opened by the first test that needs it.
+let phoneStudio = null;
+async function phone() {
+  if (!phoneStudio) phoneStudio = await openStudio(served, {device: PHONE});
+  return phoneStudio;
+}
+const axeSource = readFileSync(new URL('../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
@@ -32,8 +42,8 @@ function check(condition, message) {
 }
 
 // A page that records every console error, uncaught exception and request outside its origin.
-async function openPage(address) {
-  return openCheckedPage(studio, base + address);
+async function openPage(address, on = studio) {
+  return openCheckedPage(on, on.origin + '/tools/studio/' + address);
 }
 
 function noProblems(page) {
@@ -147,6 +157,31 @@ async function logText(page) {
 
 const placeholderLogos = readdirSync(join(site, 'logos')).filter((n) => n.endsWith('.png'))
   .map((name) => ({name, mimeType: 'image/png', buffer: readFileSync(join(site, 'logos', name))}));
+
+// A setting's field, as the page names it.
+const field = (key) => `input#set-${key}, input#value-${key}`;
+
+const drawn = (page) => page.evaluate(() => Number(document.getElementById('screen').dataset.drawn || 0));
+
+async function statusText(page) {
+  return page.evaluate(() => [document.getElementById('status').textContent, document.getElementById('strip-note').textContent]);
+}
+
+// axe-core's checks of the page as it stands; the violations, one line each.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+// The part of the element's box outside the viewport, in CSS px (0: wholly in view).
+async function outOfView(locator) {
+  return locator.first().evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    return Math.max(0, -box.top) + Math.max(0, box.bottom - window.innerHeight) + Math.max(0, -box.left) +
+      Math.max(0, box.right - window.innerWidth);
+  });
+}
 
 // ---- Tests --------------------------------------------------------------------------------------
 
@@ -322,6 +357,232 @@ const tests = {
     }
   },
 
+  async 'on a phone the picture stays in view while the settings are used, every control takes a finger, a tap steps the station'() {
+    const page = await openPage('index.html#Time=0&Debug=1&screen=1920x1080', await phone());
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
+    // Settings far down the page, used as a finger would: a typed value, a slider, a check box.
+    for (const [selector, use] of [[field('Slide'), 'type'], ['#slider-Gap, input[type=range][aria-label=Gap]', 'slide'],
+                                   [field('HideText'), 'tap'], [field('Folder'), 'type']]) {
+      const control = page.locator(selector).first();
+      await control.scrollIntoViewIfNeeded();
+      const box = await control.boundingBox();
+      if (use === 'type') {
+        await control.tap();
+        await control.fill(selector.includes('Folder') ? 'radio' : '300');
+      } else if (use === 'slide') {
+        await page.touchscreen.tap(box.x + box.width * 0.7, box.y + box.height / 2);
+      } else {
+        await control.tap();
+      }
+      const hidden = await outOfView(page.locator('canvas#screen'));
+      check(hidden === 0, `${selector}: the picture is ${hidden.toFixed(0)} px out of view while it is used`);
+      const controlHidden = await outOfView(control);
+      check(controlHidden === 0 || use === 'slide', `${selector}: the control itself is ${controlHidden} px out of view`);
+    }
+    // Every control is at least 44 x 44 CSS px, the sliders' thumbs too.
+    const small = await page.evaluate(() => {
+      const targets = [...document.querySelectorAll('button, select, textarea, input, summary, label.file-button, a')]
+        .filter((e) => !e.closest('.sr-only') && !e.classList.contains('sr-only') && e.getClientRects().length &&
+                       getComputedStyle(e).visibility !== 'hidden' && !e.closest('.help'));
+      const out = [];
+      for (const e of targets) {
+        const r = e.getBoundingClientRect();
+        if (r.width < 44 || r.height < 44) out.push(`${e.tagName.toLowerCase()}#${e.id || e.textContent.trim().slice(0, 20)} ${r.width.toFixed(0)}x${r.height.toFixed(0)}`);
+      }
+      for (const slider of document.querySelectorAll('input[type=range]')) {
+        const thumb = getComputedStyle(slider, '::-webkit-slider-thumb');
+        if (parseFloat(thumb.width) < 44 || parseFloat(thumb.height) < 44) out.push(`${slider.id || slider.getAttribute('aria-label')}'s thumb ${thumb.width} x ${thumb.height}`);
+      }
+      return out;
+    });
+    check(small.length === 0, 'smaller than 44 x 44 CSS px: ' + small.join(', '));
+    // A finger's tap right of the centre logo steps the station, zoomed to the strip a tap left
+    // steps back.
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const tapGame = async (x, y) => {
+      const box = await page.locator('canvas#screen').boundingBox();
+      await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 1920, box.y + (y + 0.5) * box.height / 1080);
+    };
+    await tapGame(960 + 185, 108);
+    await page.waitForFunction(() => document.getElementById('log').textContent.includes('\nstation 1\n'), null, {timeout: 5000});
+    await page.locator('#zoom').tap();
+    const zoomed = await page.locator('canvas#screen').boundingBox();
+    check(zoomed.width > 412 * 1.5, `zoomed to the strip the picture is ${zoomed.width.toFixed(0)} px wide`);
+    const centre = (await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return c.width / 1920 * (1051.8 - 868.2);
+    }));
+    check(centre >= 60, `zoomed, the centre logo is ${centre.toFixed(0)} CSS px wide`);
+    await tapGame(960 - 185, 108);
+    await page.waitForFunction(() => /station 1\nstation 0\n$/.test(document.getElementById('log').textContent), null, {timeout: 5000});
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'axe finds nothing at the desktop and at the phone, with the strip shown and faded'() {
+    for (const [where, on] of [['desktop', studio], ['phone', await phone()]]) {
+      const page = await openPage('index.html#Time=700&screen=1920x1080', on);
+      await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
+      const shown = await axeViolations(page);
+      check(shown.length === 0, `${where}, strip shown: ${shown.join('; ')}`);
+      await page.waitForFunction(() => /faded out/.test(document.getElementById('status').textContent), null, {timeout: 5000});
+      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      const faded = await axeViolations(page);
+      check(faded.length === 0, `${where}, strip faded, folds open: ${faded.join('; ')}`);
+      noProblems(page);
+      await page.close();
+    }
+  },
+
+  async 'the page works by keyboard alone, the picture included'() {
+    const page = await openPage('index.html#Time=1500&Debug=1&screen=1920x1080');
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
+    // Tab reaches every control once, the picture among them.
+    const reached = [];
+    for (let i = 0; i < 250; i++) {
+      await page.keyboard.press('Tab');
+      const id = await page.evaluate(() => {
+        const e = document.activeElement;
+        return e === document.body ? null : e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24);
+      });
+      if (id === null || reached.includes(id)) break;
+      reached.push(id);
+    }
+    const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas, [tabindex="0"], a[href]')]
+      .filter((e) => e.getClientRects().length || e.classList.contains('sr-only'))
+      .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
+    const missed = controls.filter((id) => !reached.includes(id));
+    check(missed.length === 0, 'Tab does not reach: ' + missed.join(', '));
+    // On the picture, the arrows tap beside the centre logo; Enter brings the faded strip back.
+    await page.focus('canvas#screen');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.getElementById('log').textContent.includes('\nstation 1\n'), null, {timeout: 5000});
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => /station 1\nstation 0\n$/.test(document.getElementById('log').textContent), null, {timeout: 5000});
+    await page.waitForFunction(() => /faded out/.test(document.getElementById('status').textContent), null, {timeout: 5000});
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /strip shown/.test(document.getElementById('status').textContent), null, {timeout: 5000});
+    // A value typed into a setting's field and Enter; a check box by Space.
+    const generation = await started(page);
+    await page.focus(field('Side'));
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    await restarted(page, generation);
+    check((await page.evaluate(() => window.studio.state.values.Side)) === '1', 'Side typed by keyboard did not take');
+    const before = await started(page);
+    await page.focus(field('HideText'));
+    await page.keyboard.press('Space');
+    await restarted(page, before);
+    check((await page.evaluate(() => window.studio.state.values.HideText)) === '0', 'Space on HideText did not untick it');
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'the first minute explains itself: loading until the first frame, then what the strip does and how to bring it back'() {
+    const page = await studio.context.newPage();
+    const seen = [];
+    await page.exposeFunction('noteStatus', (text, frames) => seen.push([text, frames]));
+    await page.addInitScript(() => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const status = document.getElementById('status');
+        const note = () => window.noteStatus(status.textContent, Number(document.getElementById('screen').dataset.drawn || 0));
+        note();
+        new MutationObserver(note).observe(status, {childList: true, characterData: true, subtree: true});
+      });
+    });
+    await page.goto(base + 'index.html#Time=800&screen=1920x1080');
+    await page.waitForFunction(() => /faded out/.test(document.getElementById('status').textContent), null, {timeout: 8000});
+    check(seen.length > 0 && /loading/.test(seen[0][0]), 'the status did not start with loading: ' + JSON.stringify(seen[0]));
+    const lateLoading = seen.filter(([text, frames]) => /loading/.test(text) && frames > 0);
+    check(lateLoading.length === 0, 'the status said loading after the first frame');
+    check(seen.some(([text]) => /^playing · station 0 .+ · strip shown$/.test(text)), 'no "strip shown" status: ' + JSON.stringify(seen.map((s) => s[0])));
+    let [status, note] = await statusText(page);
+    check(/^playing · station 0 .+ · strip faded out$/.test(status), 'status ' + status);
+    check(/faded out/.test(note) && /tap the top centre/.test(note) && /change the station/.test(note), 'the note does not say how to bring it back: ' + note);
+    check(!/fps|ms,/.test(status), 'developer figures in the status: ' + status);
+    await page.uncheck('#name-shown');
+    await page.waitForFunction(() => /station name not shown/.test(document.getElementById('status').textContent), null, {timeout: 5000})
+      .catch(async (e) => { throw new Error('after unticking the name: ' + (await statusText(page)).join(' / ')); });
+    [status, note] = await statusText(page);
+    check(/station name/.test(note) && /Tick/.test(note), 'with the name hidden the note says ' + note);
+    // The plug-in takes the name as gone once it has been away for its grace and the fade-out.
+    await page.waitForTimeout(1300);
+    await page.check('#name-shown');
+    await page.waitForFunction(() => /strip shown/.test(document.getElementById('status').textContent), null, {timeout: 5000})
+      .catch(async (e) => { throw new Error('after ticking the name: ' + (await statusText(page)).join(' / ') + JSON.stringify(seen.slice(-6)) + await page.evaluate(() => window.studio.state.nameShown + ' ' + document.getElementById('name-shown').checked)); });
+    await page.close();
+  },
+
+  async 'the report shows warnings first, what was read as meant folded beneath them'() {
+    const page = await openPage('index.html#SideAlpha=0&screen=1920x1080');
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
+    const report = await page.evaluate(() => {
+      const holder = document.getElementById('report');
+      const firstList = holder.querySelector(':scope > ul');
+      const fold = holder.querySelector('details');
+      return {first: firstList ? [...firstList.children].map((li) => li.className + ' ' + li.textContent) : [],
+              foldOpen: fold && fold.open, folded: fold ? [...fold.querySelectorAll('li')].map((li) => li.className) : [],
+              summary: fold ? fold.querySelector('summary').textContent : ''};
+    });
+    check(report.first.length > 0 && report.first.every((line) => line.startsWith('warning ')), 'not warnings first: ' + report.first.join(' | '));
+    check(report.first.some((line) => /SideAlpha=0/.test(line)), 'the SideAlpha warning is not among the first: ' + report.first.join(' | '));
+    check(report.foldOpen === false && report.folded.filter((k) => k === 'value').length === 15, `the fold: ${report.summary}, open ${report.foldOpen}`);
+    // The help's pointers to the documentation are links into the manual that comes with the site.
+    const links = await page.evaluate(() => [...document.querySelectorAll('#controls .help a')].map((a) => a.getAttribute('href')));
+    check(links.length >= 2 && links.every((href) => /^manual\.html#[a-z-]+$/.test(href)), 'help links: ' + links.join(' '));
+    const manual = await studio.context.newPage();
+    for (const href of new Set(links)) {
+      await manual.goto(base + href);
+      check(await manual.evaluate((id) => !!document.getElementById(id), href.split('#')[1]), `${href}: no such section in the manual`);
+    }
+    await manual.close();
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'a frame redrawn in part equals the frame drawn whole, and data-drawn counts the frames'() {
+    const page = await openPage('index.html#Time=0&Slide=3000&Side=3&HideText=0&screen=1920x1080');
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 5);
+    await clickGame(page, 960 + 185, 108); // a slide of three seconds
+    await page.waitForTimeout(700);
+    await page.click('#pause');
+    const counted = await drawn(page);
+    await page.waitForTimeout(300);
+    check(await drawn(page) === counted, 'frames drawn while paused');
+    await page.click('#pause');
+    await page.waitForTimeout(400);
+    await page.click('#pause');
+    const after = await drawn(page);
+    check(after > counted + 5, `data-drawn went from ${counted} to ${after} in 400 ms of play`);
+    const kept = await pixels(page);
+    await page.evaluate(() => {
+      const core = window.studio.game.core;
+      core._studio_redraw_whole();
+      const context = document.getElementById('screen').getContext('2d');
+      context.putImageData(new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), 1920 * 1080 * 4), 1920, 1080), 0, 0);
+    });
+    const whole = await pixels(page);
+    const differ = differingBytes(kept, whole);
+    check(differ === 0, `${differ} bytes of the picture drawn in part differ from the same frame drawn whole`);
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'a second studio on a taken port says so and names --port'() {
+    const taken = await new Promise((resolve) => { const server = createServer(); server.listen(0, '127.0.0.1', () => resolve(server)); });
+    const port = String(taken.address().port);
+    let said = '';
+    try {
+      execFileSync(process.execPath, [fileURLToPath(new URL('../serve.mjs', import.meta.url)), site, port], {stdio: 'pipe'});
+    } catch (error) {
+      said = String(error.stderr);
+      check(error.status === 1, 'exit status ' + error.status);
+    }
+    taken.close();
+    check(/port \d+ .*is taken/.test(said) && said.includes('--port N') && !/\n\s+at /.test(said), 'it said: ' + said);
+  },
+
   // The browser's decoder is the same libpng, built from its Debian source: every conformance image
   // gives the host's verdict and pixels (tests/png_conformance.txt, also held by the ARM build).
   async 'the conformance images decode in the browser as libpng decodes them on the host'() {
@@ -371,10 +632,19 @@ async function takeScreenshot() {
   await page.screenshot({path: screenshotPath});
   noProblems(page);
   await page.close();
+  // Beside it (NAME-phone.png) the phone a minute in: the strip faded, the note saying why,
+  // the settings scrolled beneath the pinned picture.
+  const phonePage = await openPage('index.html#screen=1920x1080', await phone());
+  await phonePage.waitForFunction(() => /faded out/.test(document.getElementById('status').textContent), null, {timeout: 10000});
+  await phonePage.locator(field('Time')).first().scrollIntoViewIfNeeded();
+  await phonePage.screenshot({path: screenshotPath.replace(/\.png$/, '') + '-phone.png'});
+  noProblems(phonePage);
+  await phonePage.close();
 }
 
 let failed = 0;
 for (const [name, run] of Object.entries(tests)) {
+  if (process.env.STUDIO_TESTS && !name.includes(process.env.STUDIO_TESTS)) continue;
   const began = Date.now();
   try {
     await run();
@@ -394,6 +664,7 @@ if (screenshotPath) {
   }
 }
 await studio.close();
+if (phoneStudio) await phoneStudio.close();
 rmSync(work, {recursive: true, force: true});
 console.log(failed ? `${failed} of ${Object.keys(tests).length} studio tests FAILED` : `all ${Object.keys(tests).length} studio tests passed`);
 process.exit(failed ? 1 : 0);

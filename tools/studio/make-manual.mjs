@@ -1,0 +1,61 @@
+// Writes manual.html for the site: the README and docs/modding.md as one page, so that the
+// page's help can link to a section ("see Troubleshooting") that is there offline, wherever the
+// site is served. Links between the two files become links within the page; pictures and links
+// to the other documents become their text. Beside it, SECTIONS.js tells the page which section
+// names the manual has (window.DIALGLYPHS_MANUAL_SECTIONS: anchor -> heading).
+// usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js   (NODE_PATH=/usr/share/nodejs)
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+
+const require = createRequire(import.meta.url);
+const {marked} = require('marked'); // Debian's node-marked
+
+const [readmePath, moddingPath, outPath, sectionsPath] = process.argv.slice(2);
+if (!sectionsPath) {
+  console.error('usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js');
+  process.exit(2);
+}
+const within = /^(?:\.\.\/)?(?:README\.md|(?:docs\/)?modding\.md)?(#[^)\s]*)$/;
+const renderer = new marked.Renderer();
+const plainLink = renderer.link.bind(renderer);
+renderer.link = (href, title, text) => {
+  const match = within.exec(href || '');
+  if (match) return plainLink(match[1], title, text);
+  if (/^https?:/.test(href || '')) return plainLink(href, title, text);
+  return text;
+};
+renderer.image = (href, title, text) => `<em>(${text})</em>`;
+const sections = {};
+const plainHeading = renderer.heading.bind(renderer);
+renderer.heading = (text, level, raw, slugger) => {
+  const html = plainHeading(text, level, raw, slugger);
+  const id = /id="([^"]*)"/.exec(html);
+  if (id) sections[id[1]] = raw;
+  return html;
+};
+marked.use({renderer, headerIds: true, mangle: false});
+
+const slugger = new marked.Slugger();
+const body = [readmePath, moddingPath].map((path) => marked.parse(readFileSync(path, 'utf8'), {slugger})).join('\n<hr>\n');
+writeFileSync(outPath, `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Dialglyphs: the manual</title>
+<link rel="icon" href="data:,">
+<style>
+body { margin: 0 auto; max-width: 60em; padding: 0 1em 3em; background: #14161c; color: #e4e6ec; font: 15px/1.5 system-ui, sans-serif; }
+a { color: #8cc4ff; } code { color: #f0c27a; } pre { overflow-x: auto; background: #1d2029; padding: 0.6em; }
+table { border-collapse: collapse; display: block; overflow-x: auto; } td, th { border: 1px solid #3a4052; padding: 0.3em 0.5em; vertical-align: top; }
+</style>
+</head>
+<body>
+<main>
+${body}
+</main>
+</body>
+</html>
+`);
+writeFileSync(sectionsPath, '// The manual\'s sections (anchor: heading), made by make-manual.mjs.\n' +
+  'window.DIALGLYPHS_MANUAL_SECTIONS = ' + JSON.stringify(sections, null, 1) + ';\n');
