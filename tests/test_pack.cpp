@@ -374,9 +374,12 @@ int RunCommand(const std::string& command, std::string* output) {
 }
 
 std::string TempDir() {
-    char name[] = "/tmp/test_pack-XXXXXX";
-    EXPECT_NE(mkdtemp(name), nullptr);
-    return name;
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/test_pack-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
+    return name.data();
 }
 
 void Copy(const std::string& fixture, const std::string& to) {
