@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
     if (plugin.empty() || config.empty() || files.empty() || game.empty() || still.empty() != out.empty()) return Usage();
     // The still's time, as the preview's --frames takes it: one time of its story.
     std::vector<uint32_t> stillTimes;
-    if (!still.empty() && !ParseFrameList(still, &stillTimes, &error)) return Fail("--still: " + error);
-    if (stillTimes.size() > 1) return Fail("--still: '" + still + "' is more than one time; give one, such as 1375");
+    if (!still.empty() && !ParseFrameList(still, &stillTimes, &error))
+        return Fail(error.compare(0, 8, "--frames") == 0 ? "--still" + error.substr(8) : "--still: " + error);
+    if (!still.empty() && stillTimes.size() != 1)
+        return Fail("--still: '" + still + "' is not one time; give one, such as 1375");
 
     // The loader hands out absolute folders; the game's folder becomes the working directory.
     char cwd[4096];
