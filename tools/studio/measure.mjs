@@ -135,7 +135,7 @@ async function desktopOnly(studio) {
                               ['Side', '2'], ['Y', '0.03'], ['Slide', '400'], ['Time', '0'], ['FadeIn', '300']]) {
     const before = await page.evaluate(() => document.getElementById('screen').dataset.started);
     await page.fill(field(key), value);
-    await page.press(field(key), 'Enter');
+    await page.dispatchEvent(field(key), 'change');
     await page.waitForFunction((b) => document.getElementById('screen').dataset.started !== b, before);
     changes.push(await page.evaluate(() => window.studio.timing.pictureMs));
   }
