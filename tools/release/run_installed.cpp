@@ -12,7 +12,13 @@
 // folders, for the caller to look at. With an empty configuration folder the plug-in writes its
 // default settings file there, which is how the release package gets its copy.
 //
+// With --still MS it plays the preview's built-in story instead, exactly as the preview and the
+// studio play it for a still, and writes the frame at game time MS as a PNG: the frame that the
+// installed file itself draws, to be compared with the studio's still of the same settings and
+// logos. The story starts as theirs does: the radio on row 0, no name shown, no MP3 station.
+//
 //   dialglyphs-run-installed --plugin FILE --config DIR --files DIR --game DIR
+//                            [--still MS --out FILE.png [--screen WxH]]
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
@@ -22,13 +28,59 @@
 #include <string>
 
 #include "game/sim_game.h"
+#include "image/png_io.h"
 #include "loader/sim_loader.h"
+#include "preview/files.h"
+#include "preview/options.h"
+#include "preview/preview_settings.h"
+#include "preview/story.h"
+#include "preview/timeline.h"
+#include "render/renderer.h"
+#include "report/report.h"
+#include "settings/settings.h"
 
 namespace {
 
 int Usage() {
-    fprintf(stderr, "usage: dialglyphs-run-installed --plugin FILE --config DIR --files DIR --game DIR\n");
+    fprintf(stderr, "usage: dialglyphs-run-installed --plugin FILE --config DIR --files DIR --game DIR\n"
+                    "                                [--still MS --out FILE.png [--screen WxH]]\n");
     return 2;
+}
+
+int Fail(const std::string& message) {
+    fprintf(stderr, "dialglyphs-run-installed: %s\n", message.c_str());
+    return 1;
+}
+
+// The preview's story played to game time `ms` on its frame grid, events and GIF ticks (the
+// moments decide the plug-in's state), that one frame drawn over the backdrop. The taps land
+// where the settings file in the configuration folder puts the strip.
+bool DrawStill(const std::string& configDir, uint32_t ms, int width, int height, Image* frame, std::string* error) {
+    std::string settingsBytes;
+    if (!ReadWholeFile(configDir + "/" + SETTINGS_FILE_NAME, &settingsBytes, error)) return false;
+    ReadSettings read;
+    SettingsReport(SETTINGS_FILE_NAME, settingsBytes, width, height, &read);
+    Timeline story;
+    if (!ParseTimeline(kDefaultTimeline, "built-in timeline", &story, error)) return false;
+    StoryPlayer player(story, TapPositions(PreviewSettingsFrom(read), width, height), [](uint32_t, const std::string&) {});
+    Options defaults;
+    const std::vector<uint32_t> frames = {ms};
+    StoryPlan plan = PlanStory(story, StoryEnd(story, frames), frames, {}, defaults.fps, defaults.gifStepMs);
+    *frame = Image(width, height);
+    for (uint32_t now : plan.moments) {
+        if (now > ms) break;
+        SimGameSetClock(now);
+        SimGameClearRecords();
+        player.BeforeFrame(now);
+        if (now == ms) {
+            DrawBackdrop(*frame);
+            AttachRenderer(frame);
+        }
+        SimGameRunFrame();
+        AttachRenderer(nullptr);
+        player.AfterFrame(now);
+    }
+    return true;
 }
 
 // The identity record's text fields, as the loader reads them: id at byte 0, version at byte 96.
@@ -37,7 +89,9 @@ const char* RecordText(const void* record, size_t offset) { return (const char*)
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string plugin, config, files, game;
+    std::string plugin, config, files, game, still, out;
+    int width = 1920, height = 1080;
+    std::string error;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -46,9 +100,19 @@ int main(int argc, char** argv) {
         else if (option == "--config") config = value;
         else if (option == "--files") files = value;
         else if (option == "--game") game = value;
-        else return Usage();
+        else if (option == "--still") still = value;
+        else if (option == "--out") out = value;
+        else if (option == "--screen") {
+            if (!ParseScreenSize(value, &width, &height, &error)) return Fail(error);
+        } else return Usage();
     }
-    if (plugin.empty() || config.empty() || files.empty() || game.empty()) return Usage();
+    if (plugin.empty() || config.empty() || files.empty() || game.empty() || still.empty() != out.empty()) return Usage();
+    // The still's time, as the preview's --frames takes it: one time of its story.
+    std::vector<uint32_t> stillTimes;
+    if (!still.empty() && !ParseFrameList(still, &stillTimes, &error))
+        return Fail(error.compare(0, 8, "--frames") == 0 ? "--still" + error.substr(8) : "--still: " + error);
+    if (!still.empty() && stillTimes.size() != 1)
+        return Fail("--still: '" + still + "' is not one time; give one, such as 1375");
 
     // The loader hands out absolute folders; the game's folder becomes the working directory.
     char cwd[4096];
@@ -58,20 +122,26 @@ int main(int argc, char** argv) {
     }
     auto absolute = [&](const std::string& path) { return path[0] == '/' ? path : std::string(cwd) + "/" + path; };
     plugin = absolute(plugin);
-    SimLoaderSetConfigDirectory(absolute(config).c_str());
+    config = absolute(config);
+    if (!out.empty()) out = absolute(out);
+    SimLoaderSetConfigDirectory(config.c_str());
     SimLoaderSetFilesDirectory(absolute(files).c_str());
     if (chdir(game.c_str()) != 0) {
         fprintf(stderr, "dialglyphs-run-installed: %s: cannot enter: %s\n", game.c_str(), strerror(errno));
         return 1;
     }
 
-    SimGameSetScreen(1920, 1080);
+    SimGameSetScreen(width, height);
     SimGameSetStation(0);
     SimGameSetClock(0);
-    char error[1024] = "";
-    void* mod = SimLoaderLoadMod(plugin.c_str(), error, sizeof(error));
+    if (!stillTimes.empty()) {
+        SimGameSetNameMode(kSimNameSilent);
+        SimGameSetMp3Available(false);
+    }
+    char loadError[1024] = "";
+    void* mod = SimLoaderLoadMod(plugin.c_str(), loadError, sizeof(loadError));
     if (!mod) {
-        fprintf(stderr, "dialglyphs-run-installed: cannot load the plug-in: %s\n", error);
+        fprintf(stderr, "dialglyphs-run-installed: cannot load the plug-in: %s\n", loadError);
         return 1;
     }
     typedef void* (*GetModInfoFn)();
@@ -80,10 +150,16 @@ int main(int argc, char** argv) {
     printf("hooks %d\n", SimLoaderCountCalls(kSimInstallHook));
 
     SimGameInitialiseHud();
-    for (uint32_t t = 0; t <= 1000; t += 50) {
-        SimGameClearRecords();
-        SimGameSetClock(t);
-        SimGameDisplayRadioStationName();
+    if (stillTimes.empty()) {
+        for (uint32_t t = 0; t <= 1000; t += 50) {
+            SimGameClearRecords();
+            SimGameSetClock(t);
+            SimGameDisplayRadioStationName();
+        }
+    } else {
+        Image frame;
+        if (!DrawStill(config, stillTimes[0], width, height, &frame, &error)) return Fail(error);
+        if (!WritePngFile(out, frame, false, &error)) return Fail(error);
     }
     printf("drawn");
     for (int i = 0; i < SimGameDrawCount(); ++i) {

@@ -8,6 +8,16 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/game/game.cpp
   sim/game/images.cpp
   sim/game/png_decode.cpp
+  tools/report/report_text.cpp
+  tools/report/setting_text.cpp
+  tools/report/settings_report.cpp
+  tools/report/logo_report.cpp
+  tools/report/strip_report.cpp)
+list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
+# What turns the game's draws into the preview's frames: the renderer and the preview's story and
+# settings layout. The installed-game check (tools/release) builds them too, so that its still of
+# the shipped library is drawn as the studio's is.
+set(DIALGLYPHS_FRAME_SOURCES
   sim/render/renderer.cpp
   sim/render/kept_frame.cpp
   sim/render/text.cpp
@@ -15,13 +25,9 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/preview/files.cpp
   tools/preview/timeline.cpp
   tools/preview/preview_settings.cpp
-  tools/preview/story.cpp
-  tools/report/report_text.cpp
-  tools/report/setting_text.cpp
-  tools/report/settings_report.cpp
-  tools/report/logo_report.cpp
-  tools/report/strip_report.cpp)
-list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
+  tools/preview/story.cpp)
+list(TRANSFORM DIALGLYPHS_FRAME_SOURCES PREPEND "${_studio_root}/")
+list(APPEND DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES ${DIALGLYPHS_FRAME_SOURCES})
 # The logo-pack maker as the studio links it: the project's PNG decoder and libpng's writer; JPEG
 # and GIF pictures are decoded by the page.
 set(DIALGLYPHS_STUDIO_PACK_SOURCES

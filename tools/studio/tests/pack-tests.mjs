@@ -2,8 +2,8 @@
 // in input#pack-files become the pack on the screen (a broken one named in the report), and the
 // zip that button#download-package writes, unzipped, is the release package's layout with the
 // shipped Android library byte for byte, passes the package's checks with the game installed
-// from it (that library started under qemu-arm through the bionic layer), and its settings and
-// logos give, in the preview, the very frames the studio shows for them.
+// from it (that library started under qemu-arm through the bionic layer), and that installed
+// library itself draws the very frames the studio shows for the same settings and pack.
 // usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
@@ -145,7 +145,10 @@ const tests = {
     check(/^Dialglyphs-[0-9A-Za-z._-]+\.zip$/.test(saved.suggestedFilename()), 'downloaded as ' + saved.suggestedFilename());
     const zip = join(work, saved.suggestedFilename());
     await saved.saveAs(zip);
-    const still = await studioStill(page, 1375, 1920, 1080);
+    // Mid-slide after a tap right, and the strip brought back by a tap on the centre.
+    const stillTimes = [1375, 6100];
+    const stills = [];
+    for (const ms of stillTimes) stills.push(await studioStill(page, ms, 1920, 1080));
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();
 
@@ -183,13 +186,18 @@ const tests = {
     const drawn = (/^drawn (.*)$/m.exec(run) || [, ''])[1].split(' ').filter(Boolean).sort();
     const wantDrawn = ['dcfm', 'head'].map((stem) => `${phone}/files/texdb/mine/${stem}.png`);
     check(JSON.stringify(drawn) === JSON.stringify(wantDrawn), 'drawn: ' + drawn.join(' '));
-    // The zip's settings and logos in the preview give the studio's still, byte for byte.
-    const out = join(work, 'preview');
-    execFileSync(join(build, 'dialglyphs-preview'), ['--settings', join(root, 'configs/net.qx.dialglyphs.ini'), '--logos',
-      join(root, 'files/texdb/mine'), '--screen', '1920x1080', '--frames', '1375', '--out', out], {stdio: 'pipe'});
-    const frame = readPng(join(out, 'frame-001375ms.png'));
-    const differ = differingBytes(still, frame.rgba);
-    check(differ === 0, `${differ} bytes of the studio's still differ from the preview's frame of the package`);
+    // The installed library itself, the zip's file byte for byte, plays the preview's story on the
+    // installed phone and draws the studio's stills, byte for byte.
+    for (const [i, ms] of stillTimes.entries()) {
+      const out = join(work, `installed-${ms}ms.png`);
+      execFileSync('sh', ['-c', `${armRun} --plugin ${phone}/mods/libQX_Dialglyphs32.so --config ${phone}/configs ` +
+                                `--files ${phone}/files --game ${phone}/game --still ${ms} --screen 1920x1080 --out ${out}`],
+                   {stdio: 'pipe'});
+      const frame = readPng(out);
+      check(frame.width === 1920 && frame.height === 1080, `the installed library's frame at ${ms} ms is ${frame.width}x${frame.height}`);
+      const differ = differingBytes(stills[i], frame.rgba);
+      check(differ === 0, `${differ} bytes of the studio's still at ${ms} ms differ from the installed library's frame`);
+    }
   },
 };
 
