@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <vector>
 
@@ -32,23 +33,53 @@ inline uint8_t ToByte(float v) {
     return (uint8_t)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
 }
 
-inline void BlendOver(uint8_t* pixel, float r, float g, float b, float a) {
+// A pixel's four channels as floats, worked on as one vector: each lane does the arithmetic a
+// channel of its own would, in the same order, so the bytes are the same as channel by channel,
+// and a compiler that can do four at once (SSE, WebAssembly's SIMD) does.
+typedef float Channels __attribute__((vector_size(16)));
+typedef int32_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t Bytes4 __attribute__((vector_size(4)));
+
+// Bytes to floats by way of 32-bit lanes, converted at once: converted straight from bytes,
+// WebAssembly's SIMD goes lane by lane, which cost a third of the renderer's time there.
+inline Channels ToChannels(Bytes4 bytes) {
+    uint32_t word;
+    memcpy(&word, &bytes, 4);
+    Lanes lanes = {(int32_t)(word & 0xff), (int32_t)((word >> 8) & 0xff), (int32_t)((word >> 16) & 0xff),
+                   (int32_t)(word >> 24)};
+    return __builtin_convertvector(lanes, Channels);
+}
+
+// ToByte on each lane: the same rounding and clamping.
+inline Bytes4 ToBytes(Channels v) {
+    v += 0.5f;
+    v = v < 0.0f ? Channels{0.0f, 0.0f, 0.0f, 0.0f} : v;
+    v = v > 255.0f ? Channels{255.0f, 255.0f, 255.0f, 255.0f} : v;
+    return __builtin_convertvector(__builtin_convertvector(v, Lanes), Bytes4);
+}
+
+// The colour's lanes 0-2 (lane 3 is not used) with opacity a over the pixel.
+inline void BlendOver(uint8_t* pixel, Channels colour, float a) {
     if (!(a > 0.0f)) return;
     if (a > 1.0f) a = 1.0f;
-    float below = (float)pixel[3] / 255.0f;
-    if (below >= 1.0f) {
-        pixel[0] = ToByte(r * a + (float)pixel[0] * (1.0f - a));
-        pixel[1] = ToByte(g * a + (float)pixel[1] * (1.0f - a));
-        pixel[2] = ToByte(b * a + (float)pixel[2] * (1.0f - a));
+    if (pixel[3] == 255) { // opaque below: the common case, four lanes at once, alpha kept
+        Bytes4 bytes;
+        memcpy(&bytes, pixel, 4);
+        Bytes4 out = ToBytes(colour * a + ToChannels(bytes) * (1.0f - a));
+        out[3] = 255;
+        memcpy(pixel, &out, 4);
         return;
     }
+    float below = (float)pixel[3] / 255.0f;
     float keep = below * (1.0f - a);
     float out = a + keep;
-    pixel[0] = ToByte((r * a + (float)pixel[0] * keep) / out);
-    pixel[1] = ToByte((g * a + (float)pixel[1] * keep) / out);
-    pixel[2] = ToByte((b * a + (float)pixel[2] * keep) / out);
+    pixel[0] = ToByte((colour[0] * a + (float)pixel[0] * keep) / out);
+    pixel[1] = ToByte((colour[1] * a + (float)pixel[1] * keep) / out);
+    pixel[2] = ToByte((colour[2] * a + (float)pixel[2] * keep) / out);
     pixel[3] = ToByte(out * 255.0f);
 }
+
+inline void BlendOver(uint8_t* pixel, float r, float g, float b, float a) { BlendOver(pixel, Channels{r, g, b, 0.0f}, a); }
 
 // Fills the whole picture with one colour.
 void FillImage(Image& image, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

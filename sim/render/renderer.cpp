@@ -107,7 +107,9 @@ BackdropCache backdrop;
 
 void DrawBackdrop(Image& frame) {
     if (backdrop.width != frame.width || backdrop.height != frame.height) {
-        Image made(frame.width, frame.height);
+        // Drawn straight into the frame, then kept: one pass over the pixels fewer than a picture
+        // of its own would take.
+        Image& made = frame;
         float aspect = (float)frame.width / (float)std::max(frame.height, 1);
         // 2 x 2 samples a pixel smooth the road's edges: sample columns 2x and 2x + 1 are pixel
         // x's, as are the two sample rows of pixel row y.
@@ -126,13 +128,22 @@ void DrawBackdrop(Image& frame) {
         for (int x = 1; x < frame.width; ++x)
             sameSky[(size_t)x] = columns[(size_t)(2 * x)].skyline == columns[(size_t)(2 * x - 2)].skyline &&
                                  columns[(size_t)(2 * x + 1)].skyline == columns[(size_t)(2 * x - 1)].skyline;
+        // Below the horizon, a pixel whose two columns both lie beyond the road's edge in both
+        // its sample rows is all ground, and so is its left neighbour if the same holds there.
+        std::vector<float> nearRoad((size_t)frame.width);
+        for (int x = 0; x < frame.width; ++x)
+            nearRoad[(size_t)x] = std::min(columns[(size_t)(2 * x)].fromRoad, columns[(size_t)(2 * x + 1)].fromRoad);
         for (int y = 0; y < frame.height; ++y) {
             SampleRow rows[2];
             for (int s = 0; s < 2; ++s) rows[s] = RowAt(((float)y + 0.25f + 0.5f * (float)s) / (float)frame.height);
             std::fill(mixes.begin(), mixes.end(), -1);
             bool sky = rows[0].sky && rows[1].sky;
+            bool ground = !rows[0].sky && !rows[1].sky;
+            float roadEdge = std::max(rows[0].halfRoad, rows[1].halfRoad);
             for (int x = 0; x < frame.width; ++x) {
-                if (sky && sameSky[(size_t)x]) {
+                bool sameAsLeft = sky ? sameSky[(size_t)x] != 0
+                                      : ground && x > 0 && nearRoad[(size_t)x] > roadEdge && nearRoad[(size_t)x - 1] > roadEdge;
+                if (sameAsLeft) {
                     memcpy(made.At(x, y), made.At(x - 1, y), 4);
                     continue;
                 }
@@ -160,7 +171,8 @@ void DrawBackdrop(Image& frame) {
         }
         backdrop.width = frame.width;
         backdrop.height = frame.height;
-        backdrop.pixels.swap(made.rgba);
+        backdrop.pixels.assign(made.rgba.begin(), made.rgba.end());
+        return;
     }
     memcpy(frame.rgba.data(), backdrop.pixels.data(), backdrop.pixels.size());
 }
@@ -188,17 +200,12 @@ int Address(int i, int size, int mode) {
     }
 }
 
-// A texel's four channels as floats, worked on as one vector: each lane does the arithmetic a
-// channel of its own would, so the pixels are the same, and compilers that can do four at once
-// do.
-typedef float Channels __attribute__((vector_size(16)));
-typedef uint8_t Bytes4 __attribute__((vector_size(4)));
-
+// A texel's four channels as floats (Channels, image.h).
 Channels Texel(const RwRaster* raster, int x, int y) {
     if (x < 0 || y < 0) return Channels{0.0f, 0.0f, 0.0f, 0.0f};
     Bytes4 bytes;
     memcpy(&bytes, raster->pixels + ((size_t)y * (size_t)raster->width + (size_t)x) * 4, 4);
-    return __builtin_convertvector(bytes, Channels);
+    return ToChannels(bytes);
 }
 
 // The first and one past the last pixel whose centre lies in [from, to).
@@ -282,15 +289,15 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
             top = blended[a].columns.data();
             bottom = blended[b].columns.data();
         }
-        for (int x = x0; x < x1; ++x) {
-            size_t i = (size_t)(x - x0);
+        uint8_t* pixel = frame.At(x0, y);
+        for (size_t i = 0; i < columns.size(); ++i, pixel += 4) {
             Channels t = {255.0f, 255.0f, 255.0f, 255.0f};
             if (textured && linear) {
                 t = top[i] + (bottom[i] - top[i]) * row.w;
             } else if (textured) {
                 t = Texel(raster, columns[i].a, row.a);
             }
-            BlendOver(frame.At(x, y), t[0] * tint[0], t[1] * tint[1], t[2] * tint[2], t[3] / 255.0f * tint[3]);
+            BlendOver(pixel, t * tint, t[3] / 255.0f * tint[3]);
         }
     }
     return {x0, y0, x1, y1};

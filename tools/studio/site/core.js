@@ -7,8 +7,9 @@ const SETTINGS_FILE = 'net.qx.dialglyphs.ini';
 
 let wasmModule = null;
 
-// Compiled while it downloads where the server says it is WebAssembly.
-async function compileCore() {
+// Compiled while it downloads where the server says it is WebAssembly, begun as soon as this
+// script runs, so that the compiler works while the page's other scripts load and run.
+async function compileWasm() {
   const response = await fetch('studio-core.wasm');
   if (!response.ok) throw new Error('studio-core.wasm: ' + response.status);
   if (WebAssembly.compileStreaming && response.headers.get('Content-Type') === 'application/wasm') {
@@ -17,6 +18,9 @@ async function compileCore() {
     wasmModule = await WebAssembly.compile(await response.arrayBuffer());
   }
 }
+const compiling = compileWasm();
+compiling.catch(() => {}); // reported where it is awaited, by compileCore
+function compileCore() { return compiling; }
 
 function newCore() {
   return createStudioCore({
