@@ -17,14 +17,19 @@
 #include "game/png_decode.h"
 #include "pack/pack.h"
 #include "preview/files.h"
+#include "png_suite.h"
 
 namespace {
 
 const std::string kFixtures = DIALGLYPHS_PICTURE_FIXTURES;
 
+// A picture of the project's fixtures or, by its name, of PngSuite (every colour type and bit
+// depth, palettes with tRNS, 16-bit, interlaced); a test that takes PngSuite's says so first with
+// NEED_CONFORMANCE_IMAGES.
 std::string Fixture(const std::string& name) {
-    std::string bytes, error;
-    EXPECT_TRUE(ReadWholeFile(kFixtures + "/" + name, &bytes, &error)) << error;
+    std::string path = kFixtures + "/" + name, bytes, error;
+    if (access(path.c_str(), F_OK) != 0) path = PngSuitePath(name);
+    EXPECT_TRUE(ReadWholeFile(path, &bytes, &error)) << error;
     return bytes;
 }
 
@@ -95,6 +100,7 @@ const char* const kReadable[] = {
 };
 
 TEST(PackPictures, EveryKindBecomesASquareRgbaPngOfEachSize) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     for (int size : kPackSizes) {
         for (const char* name : kReadable) {
             PackOptions options;
@@ -112,6 +118,7 @@ TEST(PackPictures, EveryKindBecomesASquareRgbaPngOfEachSize) {
 }
 
 TEST(PackPictures, TransparencyOfPalettesAndGifsIsKept) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     // tRNS of a palette, tRNS of RGB, a GIF's transparent colour: each leaves transparent pixels.
     for (const char* name : {"ftbbn3p08.png", "ftbrn2c08.png", "animated-60x40.gif"}) {
         Image picture;
@@ -157,6 +164,7 @@ TEST(PackPictures, LargeJpegDecodesScaledDownNotWhole) {
 }
 
 TEST(PackPictures, BrokenAndHostileFilesAreRefusedByNameAndTheRestIsMade) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     struct Case {
         const char* file;
         std::string bytes;
@@ -217,6 +225,7 @@ TEST(PackMatching, StemsAndNamesInAnyCase) {
 }
 
 TEST(PackReport, UnmatchedAndSecondPicturesAreNamed) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     std::vector<PackPicture> pictures(3);
     pictures[0].name = "Head Radio.png";
     pictures[1].name = "HEAD.gif";
@@ -231,6 +240,7 @@ TEST(PackReport, UnmatchedAndSecondPicturesAreNamed) {
 }
 
 TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     PackPicture picture;
     picture.name = "jah.png";
     picture.bytes = Fixture("basn6a08.png");
@@ -388,6 +398,7 @@ void Copy(const std::string& fixture, const std::string& to) {
 }
 
 TEST(PackCommand, AFolderOfMixedPicturesGivesElevenPlainLogosAndNamesTheBrokenOne) {
+    NEED_CONFORMANCE_IMAGES(libpng);
     std::string dir = TempDir(), in = dir + "/in", out = dir + "/out";
     ASSERT_TRUE(MakeDirectories(in));
     Copy("photo-96x48.jpg", in + "/Head Radio.jpg");

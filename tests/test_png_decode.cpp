@@ -21,6 +21,7 @@
 
 #include "game/png_decode.h"
 #include "png_fixtures.h"
+#include "png_suite.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ std::string ReadAll(const std::string& path) {
     bytes << in.rdbuf();
     return bytes.str();
 }
-
-// The conformance images, or "" when they were not fetched (see tests/CMakeLists.txt).
-std::string ConformanceRoot() {
-    std::string root = DIALGLYPHS_LIBPNG_SOURCE;
-    struct stat info;
-    return stat((root + "/contrib/pngsuite").c_str(), &info) == 0 ? root : "";
-}
-
-#define NEED_CONFORMANCE_IMAGES(root)                                                                  \
-    std::string root = ConformanceRoot();                                                              \
-    if (root.empty()) {                                                                                \
-        if (getenv("DIALGLYPHS_REQUIRE_PNG_CONFORMANCE")) FAIL() << "no conformance images in "        \
-                                                                 << DIALGLYPHS_LIBPNG_SOURCE;          \
-        GTEST_SKIP() << "no conformance images (bash scripts/fetch-debian-source DIR libpng1.6)";      \
-    }
 
 std::vector<std::string> PngFiles(const std::string& dir) {
     std::vector<std::string> names;

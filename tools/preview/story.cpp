@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/sim_game.h"
+#include "preview/options.h"
 #include "render/text.h"
 
 uint32_t StoryEnd(const Timeline& timeline, const std::vector<uint32_t>& frameTimes) {
@@ -31,6 +32,15 @@ StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<ui
     std::sort(plan.moments.begin(), plan.moments.end());
     plan.moments.erase(std::unique(plan.moments.begin(), plan.moments.end()), plan.moments.end());
     return plan;
+}
+
+std::vector<uint32_t> StillMoments(const Timeline& timeline, uint32_t ms) {
+    const Options defaults;
+    const std::vector<uint32_t> frames = {ms};
+    std::vector<uint32_t> moments =
+        PlanStory(timeline, StoryEnd(timeline, frames), frames, {}, defaults.fps, defaults.gifStepMs).moments;
+    moments.erase(std::upper_bound(moments.begin(), moments.end(), ms), moments.end());
+    return moments;
 }
 
 std::string StoryStationName(int row) {

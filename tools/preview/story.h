@@ -26,6 +26,11 @@ struct StoryPlan {
 StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<uint32_t>& frameTimes,
                     const std::vector<uint32_t>& extraMoments, int fps, int gifStepMs);
 
+// The moments a still at game time ms simulates: those of the preview's --frames MS at its
+// default rates (frame grid, events, GIF ticks), up to ms. The studio's still and the installed
+// plug-in's still (dialglyphs-run-installed --still) play these, so each is the preview's frame.
+std::vector<uint32_t> StillMoments(const Timeline& timeline, uint32_t ms);
+
 // Plays the timeline's events on the substitute game. Each moment: BeforeFrame(now), the game's
 // frame (SimGameRunFrame), AfterFrame(now). Events due by now happen in BeforeFrame, fingers
 // lifting first; what they did is told through say once the frame has run. Events of no line

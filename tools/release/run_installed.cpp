@@ -52,8 +52,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// The preview's story played to game time `ms` on its frame grid, events and GIF ticks (the
-// moments decide the plug-in's state), that one frame drawn over the backdrop. The taps land
+// The preview's story played to game time `ms` on the still's moments (they decide the
+// plug-in's state), that one frame drawn over the backdrop. The taps land
 // where the settings file in the configuration folder puts the strip.
 bool DrawStill(const std::string& configDir, uint32_t ms, int width, int height, Image* frame, std::string* error) {
     std::string settingsBytes;
@@ -63,12 +63,8 @@ bool DrawStill(const std::string& configDir, uint32_t ms, int width, int height,
     Timeline story;
     if (!ParseTimeline(kDefaultTimeline, "built-in timeline", &story, error)) return false;
     StoryPlayer player(story, TapPositions(PreviewSettingsFrom(read), width, height), [](uint32_t, const std::string&) {});
-    Options defaults;
-    const std::vector<uint32_t> frames = {ms};
-    StoryPlan plan = PlanStory(story, StoryEnd(story, frames), frames, {}, defaults.fps, defaults.gifStepMs);
     *frame = Image(width, height);
-    for (uint32_t now : plan.moments) {
-        if (now > ms) break;
+    for (uint32_t now : StillMoments(story, ms)) {
         SimGameSetClock(now);
         SimGameClearRecords();
         player.BeforeFrame(now);

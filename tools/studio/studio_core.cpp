@@ -22,7 +22,6 @@
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
-#include "preview/options.h"
 #include "preview/preview_settings.h"
 #include "preview/story.h"
 #include "preview/timeline.h"
@@ -165,13 +164,7 @@ EMSCRIPTEN_KEEPALIVE void studio_frame(uint32_t now, int render) { RunMoment(now
 // --frames MS (its frame grid, events and GIF ticks), that frame drawn. Call right after start.
 EMSCRIPTEN_KEEPALIVE void studio_still(uint32_t ms) {
     studio_play_story();
-    Options defaults;
-    const std::vector<uint32_t> frames = {ms};
-    StoryPlan plan = PlanStory(story, StoryEnd(story, frames), frames, {}, defaults.fps, defaults.gifStepMs);
-    for (uint32_t now : plan.moments) {
-        if (now > ms) break;
-        RunMoment(now, now == ms);
-    }
+    for (uint32_t now : StillMoments(story, ms)) RunMoment(now, now == ms);
 }
 
 EMSCRIPTEN_KEEPALIVE uint8_t* studio_pixels() { return frame.picture.rgba.data(); }

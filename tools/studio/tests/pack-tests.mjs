@@ -7,7 +7,7 @@
 // usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -30,7 +30,16 @@ function check(condition, message) {
 
 const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
 
-const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(join(fixtures, 'pictures', file))});
+// A picture of the project's fixtures or, by its name, of PngSuite, from libpng's Debian source
+// that the host build fetched (tests/CMakeLists.txt).
+const suite = join(build, 'debian-sources/libpng1.6/contrib/pngsuite');
+function picturePath(file) {
+  for (const dir of [join(fixtures, 'pictures'), suite, join(suite, 'interlaced')])
+    if (existsSync(join(dir, file))) return join(dir, file);
+  throw new Error(`${file}: neither a picture of ${join(fixtures, 'pictures')} nor of PngSuite in ${suite} ` +
+                  '(bash scripts/fetch-debian-source DIR libpng1.6)');
+}
+const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(picturePath(file))});
 const svg = (name) => ({name, mimeType: 'image/svg+xml', buffer: Buffer.from(
   '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="120"><rect x="10" y="10" width="280" height="100" rx="20" fill="#2a8"/></svg>')});
 
@@ -118,7 +127,7 @@ const tests = {
     await page.close();
     const input = join(work, 'pictures');
     mkdirSync(input, {recursive: true});
-    for (const [file, name] of pictures) cpSync(join(fixtures, 'pictures', file), join(input, name));
+    for (const [file, name] of pictures) cpSync(picturePath(file), join(input, name));
     execFileSync(join(build, 'dialglyphs-pack'), ['--size', '128', '--leave-empty', '--out', join(work, 'cli-pack'), input],
                  {stdio: 'pipe'});
     const cli = readdirSync(join(work, 'cli-pack')).sort();

@@ -454,7 +454,11 @@ const tests = {
     const missed = controls.filter((id) => !reached.includes(id));
     check(missed.length === 0, 'Tab does not reach: ' + missed.join(', '));
     // On the picture, the arrows tap beside the centre logo; Enter brings the faded strip back.
+    // Enter first: a tap beside the logo steps only while the strip shows, and on a busy machine
+    // the walk above can outlast its 1.5 s.
     await page.focus('canvas#screen');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /strip shown/.test(document.getElementById('status').textContent), null, {timeout: 5000});
     await page.keyboard.press('ArrowRight');
     await page.waitForFunction(() => document.getElementById('log').textContent.includes('\nstation 1\n'), null, {timeout: 5000});
     await page.keyboard.press('ArrowLeft');
