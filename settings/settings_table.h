@@ -82,6 +82,12 @@ enum SettingIndex {
 #define SETTING_DEFAULT_VALUE_Bool(value) value
 #define SETTING_DEFAULT_VALUE_Text(value) value
 
+// Each built-in default as a constant of its kind, for the tools that start from the plug-in's
+// defaults: kDefaultSize (0.17f), kDefaultSide (2), kDefaultFolder ("radio") ...
+#define SETTING_DEFAULT_CONSTANT(key, kind, value, ...) constexpr auto kDefault##key = SETTING_DEFAULT_VALUE(kind, value);
+SETTINGS_TABLE(SETTING_DEFAULT_CONSTANT)
+#undef SETTING_DEFAULT_CONSTANT
+
 // The default as the default file writes it ("0.17", "1", "radio").
 #define SETTING_DEFAULT_TEXT(kind, value) SETTING_DEFAULT_TEXT_##kind(value)
 #define SETTING_DEFAULT_TEXT_Float(value) #value

@@ -8,12 +8,12 @@
 #include "report/report.h"
 
 struct PreviewSettings {
-    float size = 0.17f;
-    float y = 0.015f;
-    float gap = 0.08f;
-    float sideScale = 0.85f;
-    int side = 2;
-    std::string folder = "radio";
+    float size = kDefaultSize;
+    float y = kDefaultY;
+    float gap = kDefaultGap;
+    float sideScale = kDefaultSideScale;
+    int side = kDefaultSide;
+    std::string folder = kDefaultFolder;
     int folderLine = 0; // the line that set folder; 0 when it is the default
 };
 
