@@ -65,3 +65,23 @@ export async function openCheckedPage(studio, url) {
   await page.evaluate(() => window.studio.ready);
   return page;
 }
+
+// Runs each test of {name: async function} in turn, printing PASS or FAIL with the time taken
+// or the failure's message, and returns how many ran and how many of them failed. STUDIO_TESTS=WORDS runs only the tests
+// whose names hold WORDS.
+export async function runTests(tests) {
+  let failed = 0, ran = 0;
+  for (const [name, run] of Object.entries(tests)) {
+    if (process.env.STUDIO_TESTS && !name.includes(process.env.STUDIO_TESTS)) continue;
+    ran++;
+    const began = Date.now();
+    try {
+      await run();
+      console.log(`PASS  ${name}  (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL  ${name}\n      ${String(error.message || error).split('\n').join('\n      ')}`);
+    }
+  }
+  return {ran, failed};
+}

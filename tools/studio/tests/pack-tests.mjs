@@ -11,7 +11,7 @@ import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, r
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {openCheckedPage, openStudio} from './browser.mjs';
+import {openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, buildArg, armArg, fixturesArg] = process.argv.slice(2);
@@ -210,18 +210,8 @@ const tests = {
   },
 };
 
-let failed = 0;
-for (const [name, run] of Object.entries(tests)) {
-  const began = Date.now();
-  try {
-    await run();
-    console.log(`PASS  ${name}  (${((Date.now() - began) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    failed++;
-    console.log(`FAIL  ${name}\n      ${String(error.message || error).split('\n').join('\n      ')}`);
-  }
-}
+let {ran, failed} = await runTests(tests);
 await studio.close();
 rmSync(work, {recursive: true, force: true});
-console.log(failed ? `${failed} of ${Object.keys(tests).length} pack tests FAILED` : `all ${Object.keys(tests).length} pack tests passed`);
+console.log(failed ? `${failed} of ${ran} pack tests FAILED` : `all ${ran} pack tests passed`);
 process.exit(failed ? 1 : 0);

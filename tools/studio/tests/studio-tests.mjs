@@ -9,7 +9,7 @@ import {fileURLToPath} from 'node:url';
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
-import {PHONE, openCheckedPage, openStudio} from './browser.mjs';
+import {PHONE, openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, previewArg, ...rest] = process.argv.slice(2);
@@ -646,18 +646,7 @@ async function takeScreenshot() {
   await phonePage.close();
 }
 
-let failed = 0;
-for (const [name, run] of Object.entries(tests)) {
-  if (process.env.STUDIO_TESTS && !name.includes(process.env.STUDIO_TESTS)) continue;
-  const began = Date.now();
-  try {
-    await run();
-    console.log(`PASS  ${name}  (${((Date.now() - began) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    failed++;
-    console.log(`FAIL  ${name}\n      ${String(error.message || error).split('\n').join('\n      ')}`);
-  }
-}
+let {ran, failed} = await runTests(tests);
 if (screenshotPath) {
   try {
     await takeScreenshot();
@@ -670,5 +659,5 @@ if (screenshotPath) {
 await studio.close();
 if (phoneStudio) await phoneStudio.close();
 rmSync(work, {recursive: true, force: true});
-console.log(failed ? `${failed} of ${Object.keys(tests).length} studio tests FAILED` : `all ${Object.keys(tests).length} studio tests passed`);
+console.log(failed ? `${failed} of ${ran} studio tests FAILED` : `all ${ran} studio tests passed`);
 process.exit(failed ? 1 : 0);
