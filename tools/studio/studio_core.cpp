@@ -137,8 +137,10 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
+        // Moved there, not written again: the report keeps their bytes in `pack`.
         for (const PackFile& file : pack)
-            if (file.refused.empty()) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
+            if (file.refused.empty())
+                rename((std::string(kLogoPack) + "/" + file.name).c_str(), (logoDir + "/" + file.name).c_str());
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }
