@@ -107,7 +107,9 @@ inline void BlendOver4(uint8_t* pixels, Channels r, Channels g, Channels b, Chan
     // The clamps as whole numbers, which vector units do in one instruction each (a float min
     // or max costs several in WebAssembly, for its rules on NaN and -0): a drawn lane's opacity
     // is positive, and positive floats order as their bits do; and clamping a colour before or
-    // after dropping its fraction gives the same byte.
+    // after dropping its fraction gives the same byte, for colours within a few hundred of the
+    // channels' range, as a texel's channel times a tint of at most one is (far beyond it, a
+    // conversion is the platform's own).
     const Lanes oneBits = (Lanes)one;
     Lanes aBits = (Lanes)a;
     a = (Channels)(aBits > oneBits ? oneBits : aBits);
