@@ -73,6 +73,9 @@ TEST(Renderer, TextureIsSampledAsTheFilterWordAsks) {
         {"linear, wrapped", 0x1102,
          {{10, 10, 125, 50, 50}, // the far side's texels wrap in at the edge
           {12, 12, 125, 150, 150}}},
+        {"linear, border", 0x4402,
+         {{10, 10, 72, 18, 26}, // a quarter of the way into the transparent black beyond each edge
+          {12, 12, 125, 150, 150}}},
         {"nearest, clamped", 0x3301, {{10, 10, 200, 0, 0}, {11, 10, 200, 0, 0}, {12, 10, 0, 200, 0}, {12, 13, 200, 200, 200}}},
         {"no filter given: nearest", 0x3300, {{11, 11, 200, 0, 0}, {12, 12, 200, 200, 200}}},
     };
@@ -137,6 +140,74 @@ TEST(Renderer, ColourModulatesAndAlphaBlendsOverTheFrame) {
     Image frame = Background();
     DrawRaster(frame, nullptr, 0x3302, Rect(2, 2, 6, 6), CRGBA{255, 0, 0, 255});
     ExpectPixels(frame, {{3, 3, 255, 0, 0}});
+}
+
+// Four pixels composited at once are each what compositing that pixel alone gives, whatever
+// the opacity (none, beyond one), the colour (out of range) or the pixels below (translucent ones
+// among opaque ones).
+TEST(Renderer, FourPixelsBlendAsEachAlone) {
+    const float opacities[] = {-0.5f, 0.0f, 1e-6f, 0.25f, 0.5f, 0.999f, 1.0f, 1.7f};
+    const float colours[] = {-40.0f, 0.0f, 17.3f, 127.5f, 254.6f, 255.0f, 300.0f};
+    const uint8_t belowAlphas[] = {255, 255, 0, 128};
+    uint32_t seed = 12345;
+    auto next = [&]() { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 4000; ++trial) {
+        Channels r, g, b, a;
+        uint8_t below[16];
+        bool allOpaque = trial % 2 == 0;
+        for (int j = 0; j < 4; ++j) {
+            r[j] = colours[next() % 7];
+            g[j] = colours[next() % 7] * 0.5f;
+            b[j] = colours[next() % 7] + 0.25f;
+            a[j] = opacities[next() % 8];
+            for (int c = 0; c < 3; ++c) below[j * 4 + c] = (uint8_t)(next() >> 24);
+            below[j * 4 + 3] = allOpaque ? 255 : belowAlphas[next() % 4];
+        }
+        uint8_t together[16], alone[16];
+        memcpy(together, below, 16);
+        memcpy(alone, below, 16);
+        BlendOver4(together, r, g, b, a);
+        for (int j = 0; j < 4; ++j) BlendOver(alone + 4 * j, Channels{r[j], g[j], b[j], 0.0f}, a[j]);
+        ASSERT_EQ(0, memcmp(together, alone, 16)) << "trial " << trial;
+    }
+}
+
+// A draw clipped at the frame's left edge gives, in the columns left, the pixels of the same draw
+// unclipped: the renderer works on a draw's columns four at a time from its first drawn column,
+// so clipping moves which columns go together, and which fall in the last, partial group.
+TEST(Renderer, ClippingADrawLeavesItsOtherPixelsAlone) {
+    // 7 x 5 texels of every kind of opacity, transparent ones among them.
+    uint8_t texels[7 * 5 * 4];
+    for (int i = 0; i < 7 * 5; ++i) {
+        texels[i * 4 + 0] = (uint8_t)(i * 37);
+        texels[i * 4 + 1] = (uint8_t)(255 - i * 11);
+        texels[i * 4 + 2] = (uint8_t)(i * 91 + 7);
+        texels[i * 4 + 3] = i % 6 == 0 ? 0 : (uint8_t)(i * 53 + 40);
+    }
+    RwRaster raster = {};
+    raster.width = 7;
+    raster.height = 5;
+    raster.depth = 32;
+    raster.pixels = texels;
+    const uint32_t modes[] = {0x3302, 0x1102, 0x2202, 0x4402, 0x3306};
+    const CRGBA colours[] = {kWhite, {255, 255, 255, 90}, {200, 120, 255, 230}};
+    const int margin = 16;
+    for (uint32_t mode : modes)
+        for (const CRGBA& colour : colours)
+            for (float width = 1.3f; width < 14.0f; width += 1.7f)
+                for (int cut = 1; cut <= 6; ++cut) {
+                    SCOPED_TRACE(testing::Message() << "mode " << std::hex << mode << std::dec << " width " << width
+                                                    << " cut " << cut << " alpha " << (int)colour.a);
+                    float left = 0.3f - (float)cut;
+                    Image clipped(24, 12), whole(24 + margin, 12);
+                    FillImage(clipped, 20, 40, 60);
+                    FillImage(whole, 20, 40, 60);
+                    DrawRaster(clipped, &raster, mode, Rect(left, 1.2f, left + width, 10.6f), colour);
+                    DrawRaster(whole, &raster, mode, Rect(left + margin, 1.2f, left + margin + width, 10.6f), colour);
+                    for (int y = 0; y < clipped.height; ++y)
+                        for (int x = 0; x < clipped.width; ++x)
+                            ASSERT_EQ(0, memcmp(clipped.At(x, y), whole.At(x + margin, y), 4)) << "pixel " << x << "," << y;
+                }
 }
 
 TEST(Renderer, AttachedFrameReceivesTheGamesDrawsAndPrints) {

@@ -81,6 +81,54 @@ inline void BlendOver(uint8_t* pixel, Channels colour, float a) {
 
 inline void BlendOver(uint8_t* pixel, float r, float g, float b, float a) { BlendOver(pixel, Channels{r, g, b, 0.0f}, a); }
 
+// Four neighbouring pixels at once, a lane each: lane j of r, g, b is pixel j's colour and lane j
+// of a its opacity. Each lane does what BlendOver does to its pixel, in the same order, so the
+// bytes are the same; four opaque pixels below (the common case) are done as vectors, others
+// one by one.
+typedef uint32_t Words __attribute__((vector_size(16)));
+
+inline bool AnyLane(Lanes lanes) {
+    uint64_t half[2];
+    memcpy(half, &lanes, 16);
+    return (half[0] | half[1]) != 0;
+}
+
+inline void BlendOver4(uint8_t* pixels, Channels r, Channels g, Channels b, Channels a) {
+    const Channels zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
+    Lanes drawn = a > zero;
+    if (!AnyLane(drawn)) return;
+    Words below;
+    memcpy(&below, pixels, 16);
+    Lanes opaque = (Lanes)((below >> 24u) == 255u);
+    if (AnyLane(drawn & ~opaque)) {
+        for (int j = 0; j < 4; ++j) BlendOver(pixels + 4 * j, Channels{r[j], g[j], b[j], 0.0f}, a[j]);
+        return;
+    }
+    // The clamps as whole numbers, which vector units do in one instruction each (a float min
+    // or max costs several in WebAssembly, for its rules on NaN and -0): a drawn lane's opacity
+    // is positive, and positive floats order as their bits do; and clamping a colour before or
+    // after dropping its fraction gives the same byte, for colours within a few hundred of the
+    // channels' range, as a texel's channel times a tint of at most one is (far beyond it, a
+    // conversion is the platform's own).
+    const Lanes oneBits = (Lanes)one;
+    Lanes aBits = (Lanes)a;
+    a = (Channels)(aBits > oneBits ? oneBits : aBits);
+    Channels keep = one - a;
+    const Words byte = {0xffu, 0xffu, 0xffu, 0xffu};
+    const Lanes none = {0, 0, 0, 0}, full = {255, 255, 255, 255};
+    auto mix = [&](Channels colour, uint32_t shift) {
+        Channels v = colour * a + __builtin_convertvector((Lanes)((below >> shift) & byte), Channels) * keep;
+        v += 0.5f;
+        Lanes whole = __builtin_convertvector(v, Lanes);
+        whole = whole < none ? none : whole;
+        whole = whole > full ? full : whole;
+        return (Words)whole;
+    };
+    Words out = mix(r, 0u) | mix(g, 8u) << 8u | mix(b, 16u) << 16u | (byte << 24u);
+    out = drawn ? out : below;
+    memcpy(pixels, &out, 16);
+}
+
 // Fills the whole picture with one colour.
 void FillImage(Image& image, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 

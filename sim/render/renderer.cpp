@@ -208,6 +208,134 @@ Channels Texel(const RwRaster* raster, int x, int y) {
     return ToChannels(bytes);
 }
 
+// Where a column or row samples the texture: a linear filter blends texels a and b by w,
+// nearest takes texel a.
+struct Sample {
+    int a, b;
+    float w;
+};
+typedef Sample RowSample;
+
+// A texture row blended along the columns, for four columns at once: lane j of each is column
+// 4k + j's channel.
+struct BlendedColumns {
+    Channels r, g, b, a;
+};
+
+// Four columns' texels a and b as byte offsets into a texel row, each with a mask that is 0 for
+// the border's transparent black (texel -1) and all ones otherwise, and their weights.
+struct ColumnGroup {
+    uint32_t left[4], right[4];
+    Words leftMask, rightMask;
+    Channels w;
+};
+
+inline uint32_t TexelWord(const uint8_t* row, uint32_t offset) {
+    uint32_t word;
+    memcpy(&word, row + offset, 4);
+    return word;
+}
+
+inline Channels Channel(Words words, uint32_t shift) {
+    const Words byte = {0xffu, 0xffu, 0xffu, 0xffu};
+    return __builtin_convertvector((Lanes)((words >> shift) & byte), Channels);
+}
+
+// The textured, linearly filtered draw: for each column, texels a and b of a texture row are
+// blended first, then the two rows' results, and the tinted texel is composited over the pixel.
+// The arithmetic is a texel channel's own, lane by lane, four columns at a time (the columns
+// are padded to a multiple of four with copies of the last, whose results are not stored), so
+// the pixels are what one channel of one pixel at a time gives.
+template <typename RowAt>
+void DrawLinear(Image& frame, const RwRaster* raster, std::vector<Sample>& columns, int x0, int y0, int y1,
+                RowAt rowAt, Channels tint) {
+    size_t count = columns.size(), groups = (count + 3) / 4;
+    columns.resize(groups * 4, columns.back());
+    bool white = tint[0] == 1.0f && tint[1] == 1.0f && tint[2] == 1.0f;
+    const Channels tintR = {tint[0], tint[0], tint[0], tint[0]}, tintG = {tint[1], tint[1], tint[1], tint[1]};
+    const Channels tintB = {tint[2], tint[2], tint[2], tint[2]}, tintA = {tint[3], tint[3], tint[3], tint[3]};
+    // A texture row's blend along the columns is the same for every pixel row that uses it, and
+    // neighbouring pixel rows share texture rows, so the last two are kept.
+    struct Blended {
+        int texelRow = -2; // -2: nothing yet; -1 is the border's transparent row
+        std::vector<BlendedColumns> groups;
+    } blended[2];
+    auto find = [&](int texelRow) { return blended[0].texelRow == texelRow ? 0 : blended[1].texelRow == texelRow ? 1 : -1; };
+    std::vector<ColumnGroup> four(groups);
+    for (size_t k = 0; k < groups; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const Sample& column = columns[k * 4 + (size_t)j];
+            four[k].left[j] = (uint32_t)std::max(column.a, 0) * 4u;
+            four[k].right[j] = (uint32_t)std::max(column.b, 0) * 4u;
+            four[k].leftMask[j] = column.a < 0 ? 0u : ~0u;
+            four[k].rightMask[j] = column.b < 0 ? 0u : ~0u;
+            four[k].w[j] = column.w;
+        }
+    auto fill = [&](int slot, int texelRow) {
+        Blended& b = blended[slot];
+        b.texelRow = texelRow;
+        b.groups.resize(groups);
+        if (texelRow < 0) {
+            const Channels zero = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (BlendedColumns& out : b.groups) out = {zero, zero, zero, zero};
+            return;
+        }
+        const uint8_t* row = raster->pixels + (size_t)texelRow * (size_t)raster->width * 4;
+        for (size_t k = 0; k < groups; ++k) {
+            const ColumnGroup& g = four[k];
+            Words left = Words{TexelWord(row, g.left[0]), TexelWord(row, g.left[1]), TexelWord(row, g.left[2]),
+                               TexelWord(row, g.left[3])} & g.leftMask;
+            Words right = Words{TexelWord(row, g.right[0]), TexelWord(row, g.right[1]), TexelWord(row, g.right[2]),
+                                TexelWord(row, g.right[3])} & g.rightMask;
+            BlendedColumns& out = b.groups[k];
+            Channels l = Channel(left, 0);
+            out.r = l + (Channel(right, 0) - l) * g.w;
+            l = Channel(left, 8);
+            out.g = l + (Channel(right, 8) - l) * g.w;
+            l = Channel(left, 16);
+            out.b = l + (Channel(right, 16) - l) * g.w;
+            l = Channel(left, 24);
+            out.a = l + (Channel(right, 24) - l) * g.w;
+        }
+    };
+    for (int y = y0; y < y1; ++y) {
+        RowSample row = rowAt(y);
+        // Each row's slot: the one that holds it, or the one the other row does not need.
+        int a = find(row.a);
+        if (a < 0) {
+            a = find(row.b) == 0 ? 1 : 0;
+            fill(a, row.a);
+        }
+        int b = find(row.b);
+        if (b < 0) {
+            b = a == 0 ? 1 : 0;
+            fill(b, row.b);
+        }
+        const BlendedColumns* top = blended[a].groups.data();
+        const BlendedColumns* bottom = blended[b].groups.data();
+        const Channels w = {row.w, row.w, row.w, row.w};
+        uint8_t* pixels = frame.At(x0, y);
+        for (size_t k = 0; k < groups; ++k, pixels += 16) {
+            const BlendedColumns& t0 = top[k];
+            const BlendedColumns& t1 = bottom[k];
+            Channels r = t0.r + (t1.r - t0.r) * w, g = t0.g + (t1.g - t0.g) * w;
+            Channels bl = t0.b + (t1.b - t0.b) * w, al = t0.a + (t1.a - t0.a) * w;
+            Channels opacity = al / 255.0f * tintA;
+            if (!white) {
+                r *= tintR;
+                g *= tintG;
+                bl *= tintB;
+            }
+            if (k * 4 + 4 <= count) {
+                BlendOver4(pixels, r, g, bl, opacity);
+            } else {
+                for (size_t j = 0; k * 4 + j < count; ++j)
+                    BlendOver(pixels + 4 * j, Channels{r[j], g[j], bl[j], 0.0f}, opacity[j]);
+            }
+        }
+    }
+}
+
 // The first and one past the last pixel whose centre lies in [from, to).
 void PixelSpan(float a, float b, int limit, int* first, int* end) {
     float from = std::min(a, b), to = std::max(a, b);
@@ -234,10 +362,6 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     // both are worked out once per draw and per row (the same arithmetic as per pixel, so the
     // same pixels): texture coordinates run from the rectangle's left and top edges (0) to right
     // and bottom (1); a linear filter blends texels a and b by w, nearest takes texel a.
-    struct Sample {
-        int a, b;
-        float w;
-    };
     auto sampleAt = [&](int i, float from, float size, int texels, int mode) {
         float t = ((float)i + 0.5f - from) / size;
         Sample sample = {0, 0, 0.0f};
@@ -253,50 +377,21 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     std::vector<Sample> columns((size_t)(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns[(size_t)(x - x0)] = sampleAt(x, rect.left, width, textured ? raster->width : 0, modeU);
-    // A linear filter blends, for each column, texels a and b of a texture row first, then the
-    // rows' results. A texture row's blend along the columns is the same for every pixel row that
-    // uses it, and neighbouring pixel rows share texture rows, so the last two are kept.
-    struct Blended {
-        int texelRow = -2; // -2: nothing yet; -1 is the border's transparent row
-        std::vector<Channels> columns;
-    } blended[2];
-    auto find = [&](int texelRow) { return blended[0].texelRow == texelRow ? 0 : blended[1].texelRow == texelRow ? 1 : -1; };
-    auto fill = [&](int slot, int texelRow) {
-        Blended& b = blended[slot];
-        b.texelRow = texelRow;
-        b.columns.resize(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) {
-            Channels left = Texel(raster, columns[i].a, texelRow), right = Texel(raster, columns[i].b, texelRow);
-            b.columns[i] = left + (right - left) * columns[i].w;
-        }
-    };
+    // A colour of no opacity leaves every pixel as it is (each one's opacity is a multiple of 0).
+    if (colour.a == 0) return {x0, y0, x1, y1};
+    if (textured && linear) {
+        DrawLinear(frame, raster, columns, x0, y0, y1, [&](int y) {
+            Sample row = sampleAt(y, rect.top, height, raster->height, modeV);
+            return RowSample{row.a, row.b, row.w};
+        }, tint);
+        return {x0, y0, x1, y1};
+    }
     for (int y = y0; y < y1; ++y) {
         Sample row = sampleAt(y, rect.top, height, textured ? raster->height : 0, modeV);
-        const Channels* top = nullptr;
-        const Channels* bottom = nullptr;
-        if (textured && linear) {
-            // Each row's slot: the one that holds it, or the one the other row does not need.
-            int a = find(row.a);
-            if (a < 0) {
-                a = find(row.b) == 0 ? 1 : 0;
-                fill(a, row.a);
-            }
-            int b = find(row.b);
-            if (b < 0) {
-                b = a == 0 ? 1 : 0;
-                fill(b, row.b);
-            }
-            top = blended[a].columns.data();
-            bottom = blended[b].columns.data();
-        }
         uint8_t* pixel = frame.At(x0, y);
         for (size_t i = 0; i < columns.size(); ++i, pixel += 4) {
             Channels t = {255.0f, 255.0f, 255.0f, 255.0f};
-            if (textured && linear) {
-                t = top[i] + (bottom[i] - top[i]) * row.w;
-            } else if (textured) {
-                t = Texel(raster, columns[i].a, row.a);
-            }
+            if (textured) t = Texel(raster, columns[i].a, row.a);
             BlendOver(pixel, t * tint, t[3] / 255.0f * tint[3]);
         }
     }
