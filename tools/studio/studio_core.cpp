@@ -101,9 +101,19 @@ EMSCRIPTEN_KEEPALIVE uint8_t* studio_screen(int width, int height) {
     return backdrop.rgba.data();
 }
 
+// The backdrop of a width x height screen drawn into this instance's backdrop, which keeps its
+// place when it has that size already. A page's second instance (in a worker) draws it while the
+// first starts the game; the first draws it this way when that instance cannot. Returns its pixels.
+EMSCRIPTEN_KEEPALIVE uint8_t* studio_draw_backdrop(int width, int height) {
+    if (backdrop.width != width || backdrop.height != height) backdrop = Image(width, height);
+    DrawBackdrop(backdrop);
+    return backdrop.rgba.data();
+}
+
 // Starts the game on the screen of studio_screen with the radio on `station` and the station
-// name shown or not: draws the backdrop unless the page has filled it, loads the plug-in and
-// initialises the HUD. Returns an empty text, or why the plug-in could not be loaded.
+// name shown or not: draws the backdrop unless the page fills it (before the first frame is
+// drawn), loads the plug-in and initialises the HUD. Returns an empty text, or why the plug-in
+// could not be loaded.
 EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, int nameShown, int mp3) {
     text.clear();
     if (started) return text.assign("one start per instance").c_str();
@@ -127,8 +137,10 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
+        // Moved there, not written again: the report keeps their bytes in `pack`.
         for (const PackFile& file : pack)
-            if (file.refused.empty()) WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error);
+            if (file.refused.empty())
+                rename((std::string(kLogoPack) + "/" + file.name).c_str(), (logoDir + "/" + file.name).c_str());
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }

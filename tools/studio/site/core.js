@@ -57,6 +57,34 @@ async function startCore(settingsBytes, logos, unstarted = null) {
   return core;
 }
 
+// The backdrop of the first start, drawn by a worker (backdrop-worker.js) in an instance of its
+// own while this page's instance starts the plug-in, which needs it only for the first frame:
+// {key, pixels (a promise of its bytes), stop()}. index.html starts the worker before anything
+// else, since until it runs the page's thread has to take a turn to start it and to hand it its
+// messages, and that thread is busy from then until the first frame; here it is given the
+// module as soon as that is compiled, and the screen the link asks for (settings.js).
+let drawnAside = null;
+if (typeof window !== 'undefined' && window.backdropWorker) {
+  const worker = window.backdropWorker;
+  window.backdropWorker = null;
+  const {width, height} = linkedScreen();
+  const pixels = new Promise((done, fail) => {
+    worker.onmessage = ({data}) => {
+      worker.terminate();
+      if (data.pixels) done(data.pixels);
+      else fail(new Error(data.error));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      fail(new Error(event.message || 'backdrop-worker.js did not run'));
+    };
+    compiling.then(() => worker.postMessage({module: wasmModule, width, height}), () => worker.terminate());
+  });
+  pixels.catch(() => {}); // then startGame draws it itself
+  drawnAside = {key: width + 'x' + height, pixels, stop: () => worker.terminate()};
+}
+
 // Backdrops drawn by earlier instances, by screen size: drawing one takes a while, and every
 // change of settings is a new instance. The last instance's backdrop is taken straight from its
 // memory; it is copied out into `backdrops` only when a start on another size replaces it.
@@ -65,14 +93,29 @@ let lastBackdrop = null; // {key, core, pointer, bytes}
 
 function backdropOf(entry) { return entry.core.HEAPU8.subarray(entry.pointer, entry.pointer + entry.bytes); }
 
-// Starts the plug-in on a width x height screen with the game's side as given; returns why it
-// did not load, or ''.
-function startGame(core, width, height, station, nameShown, mp3) {
+// Starts the plug-in on a width x height screen with the game's side as given, its backdrop in
+// place for the first frame; resolves to why it did not load, or ''.
+async function startGame(core, width, height, station, nameShown, mp3) {
   const key = width + 'x' + height, bytes = width * height * 4;
   const pointer = core._studio_screen(width, height);
   const cached = backdrops.get(key) || (lastBackdrop && lastBackdrop.key === key ? backdropOf(lastBackdrop) : null);
   if (cached) core.HEAPU8.set(cached, pointer);
-  const error = text(core, core._studio_start(cached ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
+  const aside = !cached && drawnAside && drawnAside.key === key ? drawnAside : null;
+  if (drawnAside && !aside) drawnAside.stop();
+  drawnAside = null; // for the first start only
+  const starting = performance.now();
+  const error = text(core, core._studio_start(cached || aside ? 1 : 0, station, nameShown ? 1 : 0, mp3 ? 1 : 0));
+  if (aside) {
+    // The worker's backdrop if it comes within half the time the plug-in's start took; else it
+    // is drawn here, which takes about that long or more (at the desktop and the slowed phone).
+    const waited = new Promise((next) => setTimeout(next, (performance.now() - starting) / 2));
+    const pixels = await Promise.race([aside.pixels.catch(() => null), waited]);
+    if (pixels) core.HEAPU8.set(pixels, pointer);
+    else {
+      aside.stop();
+      core._studio_draw_backdrop(width, height); // into the same place
+    }
+  }
   if (lastBackdrop && lastBackdrop.key !== key && !backdrops.has(lastBackdrop.key))
     backdrops.set(lastBackdrop.key, backdropOf(lastBackdrop).slice());
   lastBackdrop = {key, core, pointer, bytes};

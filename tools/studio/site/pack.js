@@ -197,5 +197,6 @@ function wirePack() {
   $('download-package').addEventListener('click', downloadPackage);
 }
 
-window.studio.ready.then(wirePack);
+// studio.js loads this script (and fflate.js) once the page is built, after the first frame.
+wirePack();
 window.studio.pack = {make: remakePack, zip: packageZip, get made() { return pack.made; }};

@@ -55,6 +55,13 @@ function fragmentOf(values, width, height) {
   return '#' + parts.join('&');
 }
 
+// The screen of the link (its last valid screen=WxH), or the default one, 1920x1080.
+function linkedScreen() {
+  let screen = {width: 1920, height: 1080};
+  for (const [key, value] of readFragment(location.hash)) if (key === 'screen') screen = parseScreen(value) || screen;
+  return screen;
+}
+
 // "WxH", each 64 to 8192 as the preview takes it; null otherwise.
 function parseScreen(textValue) {
   const match = /^(\d+)x(\d+)$/.exec(String(textValue).trim());

@@ -56,13 +56,13 @@ async function restart(reason, spare = null) {
   state.changedAt = undefined;
   const core = await startCore(currentFileBytes(), state.logos, spare);
   if (generation !== startGeneration) return; // a later change won
-  startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
-  const read = readBack(core);
+  await startGame(core, state.width, state.height, state.station, state.nameShown, state.mp3);
+  if (generation !== startGeneration) return;
   if (state.fileBytes) {
-    state.values = read;
+    state.values = readBack(core);
     updateControls();
   }
-  writeFragment();
+  if (reason !== 'start') writeFragment(); // the first start's, once the page is built
   if (options.story) core._studio_play_story();
   // Paused, the new start is played up to the moment on the screen, so that moment shows with
   // the new settings; running, it starts from the beginning, fading in afresh.
@@ -152,7 +152,7 @@ function runFrame(time) {
   if (timing.firstFrameMs === null) timing.firstFrameMs = shown;
   if (game.firstPicture) {
     game.firstPicture = false;
-    showReport(core);
+    if (game.reason !== 'start') showReport(core); // the first start's comes once the page is built
     if (game.reason !== 'start') timing.pictureMs = shown - game.began;
     canvas.dataset.started = String(startGeneration);
   }
@@ -185,9 +185,15 @@ function afterFrame(core) {
 
 function tick(now) {
   requestAnimationFrame(tick);
+  frameAt(now);
+}
+
+// The game's frame at real time `now` (of performance.now's clock).
+function frameAt(now) {
   if (!game) return;
   if (game.lastReal === null) game.lastReal = now;
-  const elapsed = Math.min(now - game.lastReal, 100);
+  // An animation frame's time may be a little before the now of a frame drawn outside one.
+  const elapsed = Math.max(0, Math.min(now - game.lastReal, 100));
   game.lastReal = now;
   if (!state.paused) game.time += elapsed;
   else if (!game.firstPicture && !game.dirty) return;
@@ -739,7 +745,7 @@ async function still(msText) {
   state.height = screen.height;
   const lines = pairs.filter(([key]) => key !== 'screen').map(([key, value]) => key + '=' + value + '\n').join('');
   const core = await startCore(new TextEncoder().encode(lines), state.logos);
-  startGame(core, state.width, state.height, 0, false, false);
+  await startGame(core, state.width, state.height, 0, false, false);
   resizeCanvas();
   core._studio_still(ms);
   display(core, context, state.width, state.height);
@@ -750,23 +756,32 @@ async function still(msText) {
 // The steps to the first frame are marked (performance.mark), for the measurements.
 async function main() {
   await compileCore();
+  const linked = linkedScreen();
   // An instance not started yet gives the stations, the defaults, and then the first start.
   const spare = await newCore();
   await loadPlaceholders(spare);
   performance.mark('studio: module and logos');
   if (stillMs !== null) return still(stillMs);
   loadDefaults(spare);
-  performance.mark('studio: defaults');
   state.values = {...state.defaults};
+  state.width = linked.width;
+  state.height = linked.height;
   for (const [key, value] of readFragment(location.hash)) {
-    if (key === 'screen') {
-      const screen = parseScreen(value);
-      if (screen) { state.width = screen.width; state.height = screen.height; }
-      continue;
-    }
+    if (key === 'screen') continue;
     const s = SETTINGS.find((x) => x.key.toLowerCase() === key.toLowerCase());
     if (s) state.values[s.key] = value;
   }
+  performance.mark('studio: defaults');
+  // The game first, its first frame drawn at once and shown; the page's controls, which it does
+  // not need, are built after that paint (and laid out with it then).
+  await restart('start', spare);
+  performance.mark('studio: game started');
+  frameAt(performance.now());
+  requestAnimationFrame(tick);
+  await new Promise((shown) => {
+    requestAnimationFrame(() => setTimeout(shown, 0));
+    setTimeout(shown, 500); // a page opened in a hidden tab paints nothing
+  });
   const sizeText = state.width + 'x' + state.height;
   $('screen-size').value = sizeText;
   $('preset').value = [...$('preset').options].some((o) => o.value === sizeText) ? sizeText : 'custom';
@@ -775,10 +790,21 @@ async function main() {
   updateControls();
   showFile();
   wire();
+  writeFragment();
+  if (game) showReport(game.core);
   performance.mark('studio: page built');
-  await restart('start', spare);
-  performance.mark('studio: game started');
-  requestAnimationFrame(tick);
+  // The logo-pack maker and its zip writer are wanted only when a modder uses them.
+  for (const script of ['fflate.js', 'pack.js']) await loadScript(script);
+}
+
+function loadScript(src) {
+  return new Promise((loaded, failed) => {
+    const element = document.createElement('script');
+    element.src = src;
+    element.onload = loaded;
+    element.onerror = () => failed(new Error(src + ' did not load'));
+    document.body.append(element);
+  });
 }
 
 // What the tests and the measurements read.

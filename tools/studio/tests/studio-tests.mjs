@@ -573,6 +573,33 @@ const tests = {
     await page.close();
   },
 
+  async 'the first backdrop is the same whether the worker drew it or the page itself'() {
+    const page = await openPage('index.html#screen=2340x1080');
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
+    const differ = await page.evaluate(async () => {
+      const width = 2340, height = 1080, bytes = width * height * 4;
+      const first = window.studio.backdrop().slice(); // the first start's, from either
+      const byWorker = await new Promise((done, fail) => {
+        const worker = new Worker('backdrop-worker.js');
+        worker.onmessage = ({data}) => {
+          worker.terminate();
+          if (data.pixels) done(data.pixels);
+          else fail(new Error(data.error));
+        };
+        worker.postMessage({module: wasmModule, width, height});
+      });
+      const core = await newCore();
+      const pointer = core._studio_draw_backdrop(width, height);
+      const here = core.HEAPU8.slice(pointer, pointer + bytes);
+      const count = (a, b) => a.length === b.length ? a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0) : -1;
+      return {workerAndHere: count(byWorker, here), firstAndHere: count(first, here)};
+    });
+    check(differ.workerAndHere === 0, `${differ.workerAndHere} bytes of the worker's backdrop differ from the page's own`);
+    check(differ.firstAndHere === 0, `${differ.firstAndHere} bytes of the first start's backdrop differ from the page's own`);
+    noProblems(page);
+    await page.close();
+  },
+
   async 'a second studio on a taken port says so and names --port'() {
     const taken = await new Promise((resolve) => { const server = createServer(); server.listen(0, '127.0.0.1', () => resolve(server)); });
     const port = String(taken.address().port);
