@@ -68,8 +68,27 @@ const show = (name, r) => console.log(`  ${name}: ${r.fps.toFixed(1)} frames a s
   `${r.pluginMs.toFixed(3)} ms, drawing ${r.drawingMs.toFixed(2)} ms, display ${r.displayMs.toFixed(2)} ms`);
 
 console.log(`load average of this machine at the start: ${loadavg().map((l) => l.toFixed(1)).join(' ')} (${(await import('node:os')).cpus().length} cores)`);
+// On a virtual machine its host may take the processors away ("steal" in /proc/stat), which
+// slows everything measured here as much as other work on the machine does: told per part.
+const cpuTimes = () => {
+  try {
+    const [user, nice, system, idle, iowait, irq, softirq, steal] =
+      readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).slice(1).map(Number);
+    return {busy: user + nice + system + irq + softirq, all: user + nice + system + idle + iowait + irq + softirq + steal, steal};
+  } catch (e) {
+    return null;
+  }
+};
+const stolen = (from) => {
+  const to = cpuTimes();
+  if (!from || !to || to.all === from.all) return '';
+  const steal = to.steal - from.steal, busy = to.busy - from.busy;
+  return `  meanwhile the host took ${(100 * steal / (to.all - from.all)).toFixed(1)}% of the processors' time, ` +
+         `and this machine used ${(100 * busy / (to.all - from.all)).toFixed(1)}%`;
+};
 for (const [name, device, phone] of [['desktop (1600 x 1000)', null, false], ['phone (412 x 915, CPU slowed fourfold)', PHONE, true]]) {
   const studio = await openStudio(site, device ? {device} : {width: 1600, height: 1000});
+  const times = cpuTimes();
   console.log(name + ', a 1920x1080 game screen:');
   // The first frame of a fresh page, from navigation, seven times.
   const firsts = [];
@@ -97,6 +116,8 @@ for (const [name, device, phone] of [['desktop (1600 x 1000)', null, false], ['p
   await sliding.close();
   if (!phone) await desktopOnly(studio);
   await studio.close();
+  const steal = stolen(times);
+  if (steal) console.log(steal);
 }
 
 async function desktopOnly(studio) {

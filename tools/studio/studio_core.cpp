@@ -137,10 +137,13 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
-        // Moved there, not written again: the report keeps their bytes in `pack`.
-        for (const PackFile& file : pack)
-            if (file.refused.empty())
-                rename((std::string(kLogoPack) + "/" + file.name).c_str(), (logoDir + "/" + file.name).c_str());
+        // Moved there, not written again: the report keeps their bytes in `pack`. Should a move
+        // fail, the file is written there, so that the plug-in finds what the report describes.
+        for (const PackFile& file : pack) {
+            if (!file.refused.empty()) continue;
+            std::string from = std::string(kLogoPack) + "/" + file.name, to = logoDir + "/" + file.name;
+            if (rename(from.c_str(), to.c_str()) != 0) WriteWholeFile(to, file.bytes, &error);
+        }
     } else {
         report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }

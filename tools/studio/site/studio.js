@@ -165,9 +165,15 @@ function afterFrame(core) {
     state.station = station;
     $('station').value = String(station);
   }
-  // The log as the plug-in writes it (it flushes every line); none with Debug=0.
-  let size = 0;
-  try { size = core.FS.stat('/files/Dialglyphs.log').size; } catch (e) { size = 0; }
+  // The log as the plug-in writes it (it flushes every line); none with Debug=0. Its file is
+  // kept once found; until then it is looked for at this start's first frame and every eighth
+  // after (looking for a missing file throws, which cost a slowed phone a quarter of a
+  // millisecond each frame).
+  game.logLooks = (game.logLooks || 0) + 1;
+  if (!game.logFile && game.logLooks % 8 === 1) {
+    try { game.logFile = core.FS.lookupPath('/files/Dialglyphs.log').node; } catch (e) { game.logFile = null; }
+  }
+  const size = game.logFile ? game.logFile.usedBytes : 0;
   if (size !== game.logLength) {
     game.logLength = size;
     const log = $('log');
