@@ -318,9 +318,11 @@ TEST(Renderer, KeptFrameChangesNothingWhenTheFrameDrawsTheSame) {
             EXPECT_TRUE(kept.changed.empty()) << "frame " << frame;
         }
     }
-    // Two logos on the same rows are one band; a changed draw changes only that band.
+    // Two logos on the same rows are one band; a changed draw changes only that band, and a
+    // logo of no opacity beside them (one about to slide in) changes nothing.
     KeptFrameAddSprite(kept, &texture.texture, Rect(5, 5, 15, 15), kWhite);
     KeptFrameAddSprite(kept, &texture.texture, Rect(21, 5, 31, 15), kWhite);
+    KeptFrameAddSprite(kept, &texture.texture, Rect(33, 5, 39, 15), CRGBA{255, 255, 255, 0});
     KeptFrameFinish(kept, backdrop);
     ASSERT_EQ(kept.changed.size(), 1u);
     EXPECT_EQ(kept.changed[0].x0, 5);

@@ -353,6 +353,10 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     PixelSpan(rect.top, rect.bottom, frame.height, &y0, &y1);
     float width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (x0 >= x1 || y0 >= y1 || width == 0.0f || height == 0.0f) return {};
+    // A colour of no opacity leaves every pixel as it is (each one's opacity is a multiple of 0),
+    // so nothing may have changed: the strip's logo about to slide in, drawn every frame, then
+    // widens neither what a kept picture puts back nor what it shows again.
+    if (colour.a == 0) return {};
     bool textured = raster && raster->pixels && raster->width > 0 && raster->height > 0;
     unsigned filter = filterAddressing & 0xff;
     bool linear = filter == kFilterLinear || filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear;
@@ -377,8 +381,6 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     std::vector<Sample> columns((size_t)(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns[(size_t)(x - x0)] = sampleAt(x, rect.left, width, textured ? raster->width : 0, modeU);
-    // A colour of no opacity leaves every pixel as it is (each one's opacity is a multiple of 0).
-    if (colour.a == 0) return {x0, y0, x1, y1};
     if (textured && linear) {
         DrawLinear(frame, raster, columns, x0, y0, y1, [&](int y) {
             Sample row = sampleAt(y, rect.top, height, raster->height, modeV);
