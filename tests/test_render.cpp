@@ -2,6 +2,7 @@
 // draw, and its attachment to the game's own draw and print routines.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>
@@ -208,6 +209,161 @@ TEST(Renderer, ClippingADrawLeavesItsOtherPixelsAlone) {
                         for (int x = 0; x < clipped.width; ++x)
                             ASSERT_EQ(0, memcmp(clipped.At(x, y), whole.At(x + margin, y), 4)) << "pixel " << x << "," << y;
                 }
+}
+
+// Colours are not premultiplied by their alpha, so a transparent texel's colour shows where it
+// is blended with an opaque one: here a transparent white row above an opaque black one, drawn
+// 2x, the pixel rows between them whitened in proportion, and the rows of the transparent row
+// alone left as they were.
+TEST(Renderer, TransparentTexelsColourTheirOpaqueNeighbours) {
+    uint8_t texels[16] = {255, 255, 255, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 255};
+    RwRaster raster = {};
+    raster.width = raster.height = 2;
+    raster.depth = 32;
+    raster.pixels = texels;
+    Image frame = Background();
+    DrawRaster(frame, &raster, 0x3302, Rect(10, 10, 14, 14), kWhite);
+    ExpectPixels(frame, {{10, 10, 20, 40, 60}, // the transparent row alone
+                         {13, 10, 20, 40, 60},
+                         {10, 11, 63, 78, 93}, // 3/4 of the white at 1/4 opacity
+                         {13, 11, 63, 78, 93},
+                         {10, 12, 53, 58, 63}, // 1/4 of the white at 3/4 opacity
+                         {12, 12, 53, 58, 63},
+                         {11, 13, 0, 0, 0}}); // the opaque row alone
+}
+
+// The linearly filtered draw worked out one pixel and one channel at a time, by the arithmetic
+// the renderer states for each: a texture row's texels a and b blended by the column's weight,
+// then the two rows by the row's, tinted and composited with BlendOver.
+int AddressAlong(int i, int size, int mode) {
+    switch (mode) {
+    case 3:
+        return i < 0 ? 0 : i >= size ? size - 1 : i;
+    case 4:
+        return i < 0 || i >= size ? -1 : i;
+    case 2: {
+        int period = 2 * size, m = ((i % period) + period) % period;
+        return m < size ? m : period - 1 - m;
+    }
+    default:
+        return ((i % size) + size) % size;
+    }
+}
+
+void LinearDrawPixelByPixel(Image& frame, const RwRaster& raster, uint32_t filterAddressing, const CRect& rect,
+                            const CRGBA& colour) {
+    int modeU = (int)((filterAddressing >> 8) & 0xf), modeV = (int)((filterAddressing >> 12) & 0xf);
+    auto span = [](float a, float b, int limit, int* first, int* end) {
+        double f = ceil((double)std::min(a, b) - 0.5), e = ceil((double)std::max(a, b) - 0.5);
+        *first = f < 0.0 ? 0 : f > limit ? limit : (int)f;
+        *end = e < 0.0 ? 0 : e > limit ? limit : (int)e;
+    };
+    struct Along {
+        int a, b;
+        float w;
+    };
+    auto along = [](int i, float from, float size, int texels, int mode) {
+        float t = ((float)i + 0.5f - from) / size;
+        float s = t * (float)texels - 0.5f;
+        float f = floorf(s);
+        return Along{AddressAlong((int)f, texels, mode), AddressAlong((int)f + 1, texels, mode), s - f};
+    };
+    auto channel = [&](int x, int y, int c) {
+        return x < 0 || y < 0 ? 0.0f : (float)raster.pixels[((size_t)y * (size_t)raster.width + (size_t)x) * 4 + (size_t)c];
+    };
+    int x0, x1, y0, y1;
+    span(rect.left, rect.right, frame.width, &x0, &x1);
+    span(rect.top, rect.bottom, frame.height, &y0, &y1);
+    float tint[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
+    for (int y = y0; y < y1; ++y) {
+        Along row = along(y, rect.top, rect.bottom - rect.top, raster.height, modeV);
+        for (int x = x0; x < x1; ++x) {
+            Along column = along(x, rect.left, rect.right - rect.left, raster.width, modeU);
+            float texel[4];
+            for (int c = 0; c < 4; ++c) {
+                float l = channel(column.a, row.a, c);
+                float top = l + (channel(column.b, row.a, c) - l) * column.w;
+                l = channel(column.a, row.b, c);
+                float bottom = l + (channel(column.b, row.b, c) - l) * column.w;
+                texel[c] = top + (bottom - top) * row.w;
+            }
+            BlendOver(frame.At(x, y), Channels{texel[0] * tint[0], texel[1] * tint[1], texel[2] * tint[2], 0.0f},
+                      texel[3] / 255.0f * tint[3]);
+        }
+    }
+}
+
+// A logo's transparent margins and holes leave its pixels what the filter gives pixel by pixel:
+// a texture whose transparent texels are bright (so that any of them left out where an opaque
+// neighbour blends it would show), with transparent rows, columns, corners and a hole, and rows
+// opaque at one edge alone, drawn shrunk, near its size and enlarged, flipped, at fractional
+// positions, cut by the frame's edges, under every addressing mode, onto opaque and translucent
+// pixels.
+TEST(Renderer, TransparentTexelsDrawAsThePixelByPixelFilter) {
+    const int w = 23, h = 17;
+    std::vector<uint8_t> texels((size_t)w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* t = &texels[((size_t)y * w + (size_t)x) * 4];
+            int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
+            bool inside = dx * dx + dy * dy < (w - 3) * (w - 3) && y > 1 && y < h - 1 && x != 6;
+            bool hole = (x == 11 || x == 12) && (y == 8 || y == 9);
+            // Opaque texels at one edge of rows transparent elsewhere: wrapped, the columns at
+            // the other edge blend them too, and flipped, the draw meets them first.
+            bool edge = (x == w - 1 && y <= 1) || (x == 0 && y == h - 1);
+            if ((inside && !hole) || edge) {
+                t[0] = (uint8_t)(x * 11);
+                t[1] = (uint8_t)(y * 15);
+                t[2] = (uint8_t)(90 + x * y);
+                t[3] = (x + y) % 5 == 0 ? 255 : (uint8_t)(60 + (x * 7 + y * 13) % 196);
+            } else {
+                t[0] = 255;
+                t[1] = (x + y) % 2 ? 255 : 0;
+                t[2] = 255;
+                t[3] = 0;
+            }
+        }
+    RwRaster raster = {};
+    raster.width = w;
+    raster.height = h;
+    raster.depth = 32;
+    raster.pixels = texels.data();
+    const uint32_t modes[] = {0x3302, 0x1102, 0x2202, 0x4402, 0x3306, 0x1302, 0x4202};
+    const CRGBA colours[] = {kWhite, {255, 255, 255, 120}, {180, 255, 90, 255}};
+    struct Placement {
+        float left, top, right, bottom;
+    };
+    const Placement placements[] = {
+        {3.3f, 2.6f, 12.9f, 9.7f},     // shrunk
+        {1.0f, 1.0f, 24.0f, 18.0f},    // texel for pixel
+        {0.4f, 0.7f, 29.6f, 21.2f},    // a little larger
+        {-7.2f, -5.5f, 60.3f, 41.9f},  // enlarged, cut by the frame
+        {28.7f, 3.1f, 2.2f, 23.4f},    // flipped left to right
+        {5.5f, 26.0f, 20.5f, -4.0f},   // flipped top to bottom, cut
+        {17.1f, 9.9f, 40.0f, 30.0f},   // cut on the right and below
+    };
+    int changed = 0;
+    for (uint32_t mode : modes)
+        for (const CRGBA& colour : colours)
+            for (const Placement& at : placements)
+                for (int translucent = 0; translucent < 2; ++translucent) {
+                    SCOPED_TRACE(testing::Message() << "mode " << std::hex << mode << std::dec << " at " << at.left
+                                                    << "," << at.top << " alpha " << (int)colour.a << " below "
+                                                    << (translucent ? "translucent" : "opaque"));
+                    Image drawn(32, 24);
+                    FillImage(drawn, 20, 40, 60);
+                    if (translucent)
+                        for (int y = 0; y < drawn.height; y += 2)
+                            for (int x = 0; x < drawn.width; ++x) drawn.At(x, y)[3] = (uint8_t)(x * 8);
+                    Image expected = drawn, before = drawn;
+                    DrawRaster(drawn, &raster, mode, Rect(at.left, at.top, at.right, at.bottom), colour);
+                    LinearDrawPixelByPixel(expected, raster, mode, Rect(at.left, at.top, at.right, at.bottom), colour);
+                    for (int y = 0; y < drawn.height; ++y)
+                        for (int x = 0; x < drawn.width; ++x)
+                            ASSERT_EQ(0, memcmp(drawn.At(x, y), expected.At(x, y), 4)) << "pixel " << x << "," << y;
+                    changed += drawn.rgba != before.rgba;
+                }
+    EXPECT_EQ(changed, 7 * 3 * 7 * 2); // every draw drew something
 }
 
 TEST(Renderer, AttachedFrameReceivesTheGamesDrawsAndPrints) {
