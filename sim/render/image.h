@@ -81,18 +81,26 @@ inline void BlendOver(uint8_t* pixel, Channels colour, float a) {
 
 inline void BlendOver(uint8_t* pixel, float r, float g, float b, float a) { BlendOver(pixel, Channels{r, g, b, 0.0f}, a); }
 
-// Four neighbouring pixels at once, a lane each: lane j of r, g, b is pixel j's colour and lane j
-// of a its opacity. Each lane does what BlendOver does to its pixel, in the same order, so the
-// bytes are the same; four opaque pixels below (the common case) are done as vectors, others
-// one by one.
+// Four 32-bit words: four pixels or texels of 8-bit RGBA, one a lane.
 typedef uint32_t Words __attribute__((vector_size(16)));
 
+// Byte `shift / 8` of each of four words (a pixel or texel each) as floats: one channel of four.
+inline Channels ChannelOf(Words words, uint32_t shift) {
+    const Words byte = {0xffu, 0xffu, 0xffu, 0xffu};
+    return __builtin_convertvector((Lanes)((words >> shift) & byte), Channels);
+}
+
+// Whether any lane of a comparison's result is set.
 inline bool AnyLane(Lanes lanes) {
     uint64_t half[2];
     memcpy(half, &lanes, 16);
     return (half[0] | half[1]) != 0;
 }
 
+// Four neighbouring pixels at once, a lane each: lane j of r, g, b is pixel j's colour and lane j
+// of a its opacity. Each lane does what BlendOver does to its pixel, in the same order, so the
+// bytes are the same; four opaque pixels below (the common case) are done as vectors, others
+// one by one.
 inline void BlendOver4(uint8_t* pixels, Channels r, Channels g, Channels b, Channels a) {
     const Channels zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
     Lanes drawn = a > zero;
@@ -117,7 +125,7 @@ inline void BlendOver4(uint8_t* pixels, Channels r, Channels g, Channels b, Chan
     const Words byte = {0xffu, 0xffu, 0xffu, 0xffu};
     const Lanes none = {0, 0, 0, 0}, full = {255, 255, 255, 255};
     auto mix = [&](Channels colour, uint32_t shift) {
-        Channels v = colour * a + __builtin_convertvector((Lanes)((below >> shift) & byte), Channels) * keep;
+        Channels v = colour * a + ChannelOf(below, shift) * keep;
         v += 0.5f;
         Lanes whole = __builtin_convertvector(v, Lanes);
         whole = whole < none ? none : whole;

@@ -214,7 +214,6 @@ struct Sample {
     int a, b;
     float w;
 };
-typedef Sample RowSample;
 
 // A texture row blended along the columns, for four columns at once: lane j of each is column
 // 4k + j's channel.
@@ -234,11 +233,6 @@ inline uint32_t TexelWord(const uint8_t* row, uint32_t offset) {
     uint32_t word;
     memcpy(&word, row + offset, 4);
     return word;
-}
-
-inline Channels Channel(Words words, uint32_t shift) {
-    const Words byte = {0xffu, 0xffu, 0xffu, 0xffu};
-    return __builtin_convertvector((Lanes)((words >> shift) & byte), Channels);
 }
 
 // The textured, linearly filtered draw: for each column, texels a and b of a texture row are
@@ -288,18 +282,18 @@ void DrawLinear(Image& frame, const RwRaster* raster, std::vector<Sample>& colum
             Words right = Words{TexelWord(row, g.right[0]), TexelWord(row, g.right[1]), TexelWord(row, g.right[2]),
                                 TexelWord(row, g.right[3])} & g.rightMask;
             BlendedColumns& out = b.groups[k];
-            Channels l = Channel(left, 0);
-            out.r = l + (Channel(right, 0) - l) * g.w;
-            l = Channel(left, 8);
-            out.g = l + (Channel(right, 8) - l) * g.w;
-            l = Channel(left, 16);
-            out.b = l + (Channel(right, 16) - l) * g.w;
-            l = Channel(left, 24);
-            out.a = l + (Channel(right, 24) - l) * g.w;
+            Channels l = ChannelOf(left, 0);
+            out.r = l + (ChannelOf(right, 0) - l) * g.w;
+            l = ChannelOf(left, 8);
+            out.g = l + (ChannelOf(right, 8) - l) * g.w;
+            l = ChannelOf(left, 16);
+            out.b = l + (ChannelOf(right, 16) - l) * g.w;
+            l = ChannelOf(left, 24);
+            out.a = l + (ChannelOf(right, 24) - l) * g.w;
         }
     };
     for (int y = y0; y < y1; ++y) {
-        RowSample row = rowAt(y);
+        Sample row = rowAt(y);
         // Each row's slot: the one that holds it, or the one the other row does not need.
         int a = find(row.a);
         if (a < 0) {
@@ -382,10 +376,8 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     for (int x = x0; x < x1; ++x)
         columns[(size_t)(x - x0)] = sampleAt(x, rect.left, width, textured ? raster->width : 0, modeU);
     if (textured && linear) {
-        DrawLinear(frame, raster, columns, x0, y0, y1, [&](int y) {
-            Sample row = sampleAt(y, rect.top, height, raster->height, modeV);
-            return RowSample{row.a, row.b, row.w};
-        }, tint);
+        DrawLinear(frame, raster, columns, x0, y0, y1,
+                   [&](int y) { return sampleAt(y, rect.top, height, raster->height, modeV); }, tint);
         return {x0, y0, x1, y1};
     }
     for (int y = y0; y < y1; ++y) {
