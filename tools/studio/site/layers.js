@@ -13,6 +13,10 @@
 'use strict';
 
 const BAND_MARGIN = 8;          // rows of unchanged picture kept around what changed
+// A band starts and ends on a multiple of this many rows: a picture shown smaller than half its
+// size is drawn from halved copies of it (mipmaps), whose pixels join 2x2, 4x4, ... of its own,
+// and a band's copies join the same rows as canvas#screen's only so.
+const BAND_ROWS = 16;
 const BAND_MAX_SHARE = 0.5;     // bands taking more of the rows than this are not worth it
 const BAND_MAX_COUNT = 4;
 
@@ -73,7 +77,8 @@ function display(core, width, height) {
 
 // Rows with a margin, joined where they meet: the bands; null where they would not pay.
 function bandRows(rows, height) {
-  const padded = rows.map(([top, bottom]) => [Math.max(0, top - BAND_MARGIN), Math.min(height, bottom + BAND_MARGIN)])
+  const padded = rows.map(([top, bottom]) => [Math.max(0, Math.floor((top - BAND_MARGIN) / BAND_ROWS) * BAND_ROWS),
+                                              Math.min(height, Math.ceil((bottom + BAND_MARGIN) / BAND_ROWS) * BAND_ROWS)])
     .sort((a, b) => a[0] - b[0]);
   const joined = [];
   for (const [top, bottom] of padded) {

@@ -95,7 +95,6 @@ function fitCanvas() {
   // Until a new start has laid out its strip, the band shown last stays.
   const zoomed = state.zoomed && (zoomBand() || state.zoomedTo);
   state.zoomedTo = zoomed || null;
-  frame.classList.toggle('zoomed', !!zoomed);
   // The stage is the game's screen at one CSS pixel to the pixel, scaled by a transform: its
   // layers (layers.js) then lie at whole pixels of the picture, and each is scaled as the part
   // of canvas#screen it shows would be.

@@ -579,6 +579,8 @@ const tests = {
     // Paused, the page changes nothing: the picture in view is taken with the layers showing
     // it, then with canvas#screen alone. They may differ only where the browser's scaling
     // blends a layer's edge: the picture's outermost pixels and a band's first and last rows.
+    // The picture's size on the screen varies: the phone's zoomed strip is enlarged, a
+    // 1000 px wide window shows it at a third (drawn from halved copies, mipmaps).
     const compare = async (page, where) => {
       const layered = () => document.getElementById('stage').classList.contains('layered') &&
                             document.querySelectorAll('#stage canvas.layer').length > 1;
@@ -591,7 +593,8 @@ const tests = {
         const rows = [...document.querySelectorAll('#stage canvas.layer:not(#backdrop-layer)')]
           .flatMap((band) => { const r = band.getBoundingClientRect(); return [r.top - frame.top, r.bottom - frame.top]; });
         return {scale: devicePixelRatio, rows, left: picture.left - frame.left, right: picture.right - frame.left,
-                top: picture.top - frame.top, bottom: picture.bottom - frame.top};
+                top: picture.top - frame.top, bottom: picture.bottom - frame.top,
+                pixel: picture.width * devicePixelRatio / document.getElementById('screen').width};
       });
       const shot = async (name) => {
         const path = join(work, `layers-${where}-${name}.png`);
@@ -603,7 +606,10 @@ const tests = {
       const whole = await shot('whole');
       await page.evaluate(() => document.getElementById('stage').classList.add('layered'));
       check(shown.width === whole.width && shown.height === whole.height, `${where}: the two pictures differ in size`);
-      const near = (value, edges) => edges.some((edge) => Math.abs(value - edge * geometry.scale) < 2);
+      // Near an edge: within two pixels of the picture, which enlarged are several of the
+      // screenshot's, and within six of the screenshot's, which the halved copies reach.
+      const reach = Math.max(6, 2 * geometry.pixel);
+      const near = (value, edges) => edges.some((edge) => Math.abs(value - edge * geometry.scale) < reach);
       let elsewhere = 0, first = '';
       for (let y = 0; y < whole.height; y++)
         for (let x = 0; x < whole.width; x++) {
@@ -615,8 +621,9 @@ const tests = {
       check(elsewhere === 0, `${where}: ${elsewhere} pixels in view differ from canvas#screen's picture away from a layer's edge, the first at ${first}`);
       return geometry.rows.length / 2;
     };
-    for (const [where, on] of [['desktop', studio], ['phone', await phone()]]) {
+    for (const [where, on, size] of [['desktop', studio, null], ['phone', await phone(), null], ['a narrow window', studio, [1000, 900]]]) {
       const page = await openPage('index.html#Time=0&Slide=3000&Side=3&HideText=0&screen=1920x1080', on);
+      if (size) await page.setViewportSize({width: size[0], height: size[1]});
       await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 5);
       await clickGame(page, 960 + 185, 108); // a slide: the strip's band changes, the game's text too
       await page.waitForTimeout(600);
