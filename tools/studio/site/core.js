@@ -126,17 +126,6 @@ async function startGame(core, width, height, station, nameShown, mp3) {
 // The backdrop behind the HUD of the last start.
 function currentBackdrop() { return lastBackdrop ? backdropOf(lastBackdrop) : null; }
 
-// The frame the core drew, onto a canvas of its size: only the boxes it changed (none when the
-// frame drew what the one before did), so a frame at rest costs nothing to show.
-function display(core, context, width, height) {
-  const count = core._studio_changed_count();
-  if (!count) return;
-  const image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4), width, height);
-  const boxes = new Int32Array(core.HEAPU8.buffer, core._studio_changed_boxes(), count * 4);
-  for (let i = 0; i < count * 4; i += 4)
-    context.putImageData(image, 0, 0, boxes[i], boxes[i + 1], boxes[i + 2] - boxes[i], boxes[i + 3] - boxes[i + 1]);
-}
-
 function logText(core) {
   try { return new TextDecoder().decode(core.FS.readFile('/files/Dialglyphs.log')); } catch (e) { return ''; }
 }

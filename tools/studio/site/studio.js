@@ -12,7 +12,6 @@ const FRAME_MS = 1000 / 60;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
-const context = canvas.getContext('2d', {willReadFrequently: false});
 const params = new URLSearchParams(location.search);
 const stillMs = params.has('still') ? params.get('still') : null; // the text of MS
 
@@ -79,6 +78,7 @@ function resizeCanvas() {
   if (canvas.width !== state.width || canvas.height !== state.height) {
     canvas.width = state.width;
     canvas.height = state.height;
+    showWhole();
   }
   fitCanvas();
 }
@@ -95,21 +95,26 @@ function fitCanvas() {
   // Until a new start has laid out its strip, the band shown last stays.
   const zoomed = state.zoomed && (zoomBand() || state.zoomedTo);
   state.zoomedTo = zoomed || null;
-  frame.classList.toggle('zoomed', !!zoomed);
+  // The stage is the game's screen at one CSS pixel to the pixel, scaled by a transform: its
+  // layers (layers.js) then lie at whole pixels of the picture, and each is scaled as the part
+  // of canvas#screen it shows would be.
+  let scale, left, top, shown;
   if (!zoomed) {
-    const scale = Math.min(width / state.width, (window.innerHeight * (narrow.matches ? 0.36 : 0.62)) / state.height);
-    canvas.style.width = Math.floor(state.width * scale) + 'px';
-    canvas.style.height = Math.floor(state.height * scale) + 'px';
-    canvas.style.left = canvas.style.top = '';
-    frame.style.height = '';
-    return;
+    scale = Math.min(width / state.width, (window.innerHeight * (narrow.matches ? 0.36 : 0.62)) / state.height);
+    left = Math.floor((width - state.width * scale) / 2);
+    top = 0;
+    shown = state.height * scale;
+  } else {
+    scale = width / (zoomed.right - zoomed.left);
+    left = -zoomed.left * scale;
+    top = -zoomed.top * scale;
+    shown = (zoomed.bottom - zoomed.top) * scale;
   }
-  const scale = width / (zoomed.right - zoomed.left);
-  canvas.style.width = state.width * scale + 'px';
-  canvas.style.height = state.height * scale + 'px';
-  canvas.style.left = -zoomed.left * scale + 'px';
-  canvas.style.top = -zoomed.top * scale + 'px';
-  frame.style.height = Math.ceil((zoomed.bottom - zoomed.top) * scale) + 'px';
+  const stage = $('stage').style;
+  stage.width = state.width + 'px';
+  stage.height = state.height + 'px';
+  stage.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+  frame.style.height = Math.ceil(shown) + 'px';
 }
 
 // The strip's band as the plug-in laid it out (its touch band), with a margin; null before the
@@ -142,7 +147,7 @@ function runFrame(time) {
   core._studio_frame(time >>> 0, 1);
   const ran = performance.now();
   const drawing = core._studio_drawing_ms();
-  display(core, context, state.width, state.height);
+  display(core, state.width, state.height);
   const shown = performance.now();
   timing.frames++;
   timing.drawingMs += drawing;
@@ -741,6 +746,7 @@ async function loadDefaults(core) {
 
 async function still(msText) {
   document.body.classList.add('still');
+  layers.enabled = false;
   if (!/^\d{1,7}$/.test(msText)) throw new Error('still=' + msText + ' is not a game time in whole milliseconds');
   const ms = Number(msText);
   const pairs = readFragment(location.hash);
@@ -754,7 +760,7 @@ async function still(msText) {
   await startGame(core, state.width, state.height, 0, false, false);
   resizeCanvas();
   core._studio_still(ms);
-  display(core, context, state.width, state.height);
+  display(core, state.width, state.height);
   canvas.dataset.frame = String(ms);
   $('status').textContent = `the preview's story at ${ms} ms`;
 }

@@ -448,7 +448,7 @@ const tests = {
       if (id === null || reached.includes(id)) break;
       reached.push(id);
     }
-    const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas, [tabindex="0"], a[href]')]
+    const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas:not([aria-hidden=true]), [tabindex="0"], a[href]')]
       .filter((e) => e.getClientRects().length || e.classList.contains('sr-only'))
       .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
     const missed = controls.filter((id) => !reached.includes(id));
@@ -545,7 +545,7 @@ const tests = {
     await page.close();
   },
 
-  async 'a frame redrawn in part equals the frame drawn whole, and data-drawn counts the frames'() {
+  async 'a frame redrawn in part equals the frame drawn whole, also through the layers, and data-drawn counts the frames'() {
     const page = await openPage('index.html#Time=0&Slide=3000&Side=3&HideText=0&screen=1920x1080');
     await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 5);
     await clickGame(page, 960 + 185, 108); // a slide of three seconds
@@ -559,6 +559,8 @@ const tests = {
     await page.click('#pause');
     const after = await drawn(page);
     check(after > counted + 5, `data-drawn went from ${counted} to ${after} in 400 ms of play`);
+    // Mid-slide the layers are in view, and canvas#screen gets the strip's band from them.
+    check(await page.evaluate(() => document.getElementById('stage').classList.contains('layered')), 'no layers in view mid-slide');
     const kept = await pixels(page);
     await page.evaluate(() => {
       const core = window.studio.game.core;
@@ -571,6 +573,79 @@ const tests = {
     check(differ === 0, `${differ} bytes of the picture drawn in part differ from the same frame drawn whole`);
     noProblems(page);
     await page.close();
+  },
+
+  async 'while the game plays, the layers in view show the picture of canvas#screen'() {
+    // Paused, the page changes nothing: the picture in view is taken with the layers showing
+    // it, then with canvas#screen alone. They may differ only where the browser's scaling
+    // blends a layer's edge: the picture's outermost pixels and a band's first and last rows.
+    // The picture's size on the screen varies: the phone's zoomed strip is enlarged, a
+    // 1000 px wide window shows it at a third (drawn from halved copies, mipmaps).
+    const compare = async (page, where) => {
+      const layered = () => document.getElementById('stage').classList.contains('layered') &&
+                            document.querySelectorAll('#stage canvas.layer').length > 1;
+      await page.waitForFunction(layered, null, {timeout: 5000}).catch(async () => {
+        throw new Error(`${where}: no layers in view ` + await page.evaluate(() => JSON.stringify([document.getElementById('stage').className, layers.bands.map((b) => [b.top, b.bottom]), layers.making, layers.live, window.studio.state.paused])));
+      });
+      const geometry = await page.evaluate(() => {
+        const frame = document.getElementById('stage-frame').getBoundingClientRect();
+        const picture = document.getElementById('screen').getBoundingClientRect();
+        const rows = [...document.querySelectorAll('#stage canvas.layer:not(#backdrop-layer)')]
+          .flatMap((band) => { const r = band.getBoundingClientRect(); return [r.top - frame.top, r.bottom - frame.top]; });
+        return {scale: devicePixelRatio, rows, left: picture.left - frame.left, right: picture.right - frame.left,
+                top: picture.top - frame.top, bottom: picture.bottom - frame.top,
+                pixel: picture.width * devicePixelRatio / document.getElementById('screen').width};
+      });
+      const shot = async (name) => {
+        const path = join(work, `layers-${where}-${name}.png`);
+        await page.locator('#stage-frame').screenshot({path});
+        return readPng(path);
+      };
+      const shown = await shot('layered');
+      await page.evaluate(() => document.getElementById('stage').classList.remove('layered'));
+      const whole = await shot('whole');
+      await page.evaluate(() => document.getElementById('stage').classList.add('layered'));
+      check(shown.width === whole.width && shown.height === whole.height, `${where}: the two pictures differ in size`);
+      // Near an edge: within two pixels of the picture, which enlarged are several of the
+      // screenshot's, and within six of the screenshot's, which the halved copies reach.
+      const reach = Math.max(6, 2 * geometry.pixel);
+      const near = (value, edges) => edges.some((edge) => Math.abs(value - edge * geometry.scale) < reach);
+      let elsewhere = 0, first = '';
+      for (let y = 0; y < whole.height; y++)
+        for (let x = 0; x < whole.width; x++) {
+          const i = (y * whole.width + x) * 4;
+          if (shown.rgba[i] === whole.rgba[i] && shown.rgba[i + 1] === whole.rgba[i + 1] && shown.rgba[i + 2] === whole.rgba[i + 2]) continue;
+          if (near(x, [geometry.left, geometry.right]) || near(y, [geometry.top, geometry.bottom, ...geometry.rows])) continue;
+          if (!elsewhere++) first = `(${x}, ${y})`;
+        }
+      check(elsewhere === 0, `${where}: ${elsewhere} pixels in view differ from canvas#screen's picture away from a layer's edge, the first at ${first}`);
+      return geometry.rows.length / 2;
+    };
+    for (const [where, on, size] of [['desktop', studio, null], ['phone', await phone(), null], ['a narrow window', studio, [1000, 900]]]) {
+      const page = await openPage('index.html#Time=0&Slide=3000&Side=3&HideText=0&screen=1920x1080', on);
+      if (size) await page.setViewportSize({width: size[0], height: size[1]});
+      await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 5);
+      await clickGame(page, 960 + 185, 108); // a slide: the strip's band changes, the game's text too
+      await page.waitForTimeout(600);
+      await page.click('#pause');
+      const bands = await compare(page, where + ', sliding');
+      check(bands === 2, `${where}: ${bands} bands while the strip slides and the game's text changes, not 2`);
+      // A change the bands do not hold (the strip moved down) shows canvas#screen, then new layers.
+      await page.click('#pause');
+      const before = await started(page);
+      await page.fill(field('Y'), '0.3');
+      await page.locator(field('Y')).first().blur(); // a typed value is taken on change
+      await restarted(page, before);
+      await clickGame(page, 960 + 185, 0.3 * 1080 + 100);
+      await page.waitForTimeout(600);
+      await page.click('#pause');
+      await compare(page, where + ', the strip moved down');
+      await page.click('#zoom');
+      await page.waitForTimeout(100);
+      await compare(page, where + ', zoomed');
+      noProblems(page);
+      await page.close();
+    }
   },
 
   async 'the first backdrop is the same whether the worker drew it or the page itself'() {

@@ -1,0 +1,140 @@
+// The picture on the page. Every frame the core draws is put into canvas#screen, whose pixels
+// are the frame's at every moment (what the tests and the still contract read). Chromium drawing
+// without a GPU, as on the slowed phone measured, copies every canvas in view whole each time
+// the page shows a new frame, changed or not: at a 1920x1080 game screen that copy is 4.5 ms of
+// the slowed phone's 16.7. So while the game plays, canvas#screen lies transparent, still taking
+// the taps and the keys, over layers that show the same pixels and cost less: a copy of the
+// whole frame as an ImageBitmap (which Chromium does not copy again), and over it a small canvas
+// for each band of rows where frames change (the strip's; the game's text).
+//
+// A frame that changes pixels outside the bands shows canvas#screen itself again, and new
+// layers are made from it: bands around what changed, and the frame's copy, which comes a frame
+// or two later (createImageBitmap). Until then canvas#screen shows the picture.
+'use strict';
+
+const BAND_MARGIN = 8;          // rows of unchanged picture kept around what changed
+// A band starts and ends on a multiple of this many rows: a picture shown smaller than half its
+// size is drawn from halved copies of it (mipmaps), whose pixels join 2x2, 4x4, ... of its own,
+// and a band's copies join the same rows as canvas#screen's only so.
+const BAND_ROWS = 16;
+const BAND_MAX_SHARE = 0.5;     // bands taking more of the rows than this are not worth it
+const BAND_MAX_COUNT = 4;
+
+const layers = {
+  enabled: true,     // off for a still, which canvas#screen shows alone
+  live: false,       // the layers show the picture; canvas#screen is transparent over them
+  generation: 0,     // of the layers being made; a change outside their bands makes them stale
+  making: null,      // {bands: [{top, bottom}, ...]} while the frame's copy is made
+  bands: [],         // live: {top, bottom, canvas, context}
+  spare: [],         // band canvases not in use
+  core: null, width: 0, height: 0,
+};
+
+const screenCanvas = () => document.getElementById('screen');
+const screenContext = () => screenCanvas().getContext('2d');
+
+function frameImage(core, width, height) {
+  return new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4), width, height);
+}
+
+// The frame the core drew, onto canvas#screen (of its size) and the layers: only the boxes it
+// changed (none when the frame drew what the one before did), so a frame at rest costs nothing
+// to show.
+function display(core, width, height) {
+  const count = core._studio_changed_count();
+  if (!count) return;
+  const image = frameImage(core, width, height);
+  const boxes = new Int32Array(core.HEAPU8.buffer, core._studio_changed_boxes(), count * 4);
+  const context = screenContext();
+  layers.core = core;
+  layers.width = width;
+  layers.height = height;
+  const changed = [];
+  for (let i = 0; i < count * 4; i += 4)
+    changed.push({x: boxes[i], y: boxes[i + 1], w: boxes[i + 2] - boxes[i], h: boxes[i + 3] - boxes[i + 1]});
+  const bandOf = (box, bands) => bands.find((band) => box.y >= band.top && box.y + box.h <= band.bottom);
+  if (layers.enabled && layers.live && changed.every((box) => bandOf(box, layers.bands))) {
+    // Each box into its band, and from there into canvas#screen: a copy of pixels the band has
+    // already converted to the canvas's own form, cheaper than a second putImageData.
+    for (const box of changed) {
+      const band = bandOf(box, layers.bands);
+      band.context.putImageData(image, 0, -band.top, box.x, box.y, box.w, box.h);
+      context.drawImage(band.canvas, box.x, box.y - band.top, box.w, box.h, box.x, box.y, box.w, box.h);
+    }
+    return;
+  }
+  for (const box of changed) context.putImageData(image, 0, 0, box.x, box.y, box.w, box.h);
+  if (!layers.enabled) return;
+  // The copy being made stays good while the frames change only rows of its bands, which are
+  // filled from the frame when it comes.
+  if (layers.making && changed.every((box) => bandOf(box, layers.making.bands))) return;
+  // A frame drawn whole (a new start, a new screen) says nothing of where the next will change.
+  const whole = changed.some((box) => box.h > height * BAND_MAX_SHARE);
+  const earlier = whole ? [] : layers.making ? layers.making.bands : layers.bands;
+  const rows = [...earlier.map((band) => [band.top, band.bottom]), ...changed.map((box) => [box.y, box.y + box.h])];
+  makeLayers(whole ? [] : bandRows(rows, height));
+}
+
+// Rows with a margin, joined where they meet: the bands; null where they would not pay.
+function bandRows(rows, height) {
+  const padded = rows.map(([top, bottom]) => [Math.max(0, Math.floor((top - BAND_MARGIN) / BAND_ROWS) * BAND_ROWS),
+                                              Math.min(height, Math.ceil((bottom + BAND_MARGIN) / BAND_ROWS) * BAND_ROWS)])
+    .sort((a, b) => a[0] - b[0]);
+  const joined = [];
+  for (const [top, bottom] of padded) {
+    const last = joined[joined.length - 1];
+    if (last && top <= last[1]) last[1] = Math.max(last[1], bottom);
+    else joined.push([top, bottom]);
+  }
+  const rowCount = joined.reduce((sum, [top, bottom]) => sum + bottom - top, 0);
+  return joined.length <= BAND_MAX_COUNT && rowCount <= height * BAND_MAX_SHARE ? joined : null;
+}
+
+// canvas#screen shows the picture again; the layers, made or being made, are dropped.
+function showWhole() {
+  layers.live = false;
+  layers.making = null;
+  layers.generation++;
+  document.getElementById('stage').classList.remove('layered');
+}
+
+function makeLayers(rows) {
+  showWhole();
+  if (!rows || typeof createImageBitmap !== 'function') return;
+  const generation = layers.generation;
+  layers.making = {bands: rows.map(([top, bottom]) => ({top, bottom}))};
+  createImageBitmap(screenCanvas()).then((copy) => {
+    if (generation !== layers.generation) {
+      copy.close();
+      return;
+    }
+    showLayers(copy, rows);
+  }, () => { if (generation === layers.generation) layers.making = null; });
+}
+
+function showLayers(copy, rows) {
+  const {core, width, height} = layers;
+  document.getElementById('backdrop-layer').getContext('bitmaprenderer').transferFromImageBitmap(copy);
+  const stage = document.getElementById('stage');
+  for (const band of layers.bands) {
+    band.canvas.remove();
+    layers.spare.push(band.canvas);
+  }
+  layers.bands = [];
+  const image = frameImage(core, width, height);
+  for (const [top, bottom] of rows) {
+    const canvas = layers.spare.pop() || Object.assign(document.createElement('canvas'), {className: 'layer'});
+    canvas.setAttribute('aria-hidden', 'true');
+    canvas.width = width;
+    canvas.height = bottom - top;
+    canvas.style.top = top + 'px';
+    canvas.style.height = (bottom - top) + 'px';
+    const context = canvas.getContext('2d');
+    context.putImageData(image, 0, -top, 0, top, width, bottom - top);
+    stage.insertBefore(canvas, screenCanvas());
+    layers.bands.push({top, bottom, canvas, context});
+  }
+  layers.making = null;
+  layers.live = true;
+  stage.classList.add('layered');
+}
