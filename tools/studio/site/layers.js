@@ -69,24 +69,25 @@ function display(core, width, height) {
   // filled from the frame when it comes.
   if (layers.making && changed.every((box) => bandOf(box, layers.making.bands))) return;
   // A frame drawn whole (a new start, a new screen) says nothing of where the next will change.
-  const whole = changed.some((box) => box.h > height * BAND_MAX_SHARE);
-  const earlier = whole ? [] : layers.making ? layers.making.bands : layers.bands;
-  const rows = [...earlier.map((band) => [band.top, band.bottom]), ...changed.map((box) => [box.y, box.y + box.h])];
-  makeLayers(whole ? [] : bandRows(rows, height));
+  if (changed.some((box) => box.h > height * BAND_MAX_SHARE)) return makeLayers([]);
+  const earlier = layers.making ? layers.making.bands : layers.bands;
+  makeLayers(bandsAround(earlier, changed, height));
 }
 
-// Rows with a margin, joined where they meet: the bands; null where they would not pay.
-function bandRows(rows, height) {
-  const padded = rows.map(([top, bottom]) => [Math.max(0, Math.floor((top - BAND_MARGIN) / BAND_ROWS) * BAND_ROWS),
-                                              Math.min(height, Math.ceil((bottom + BAND_MARGIN) / BAND_ROWS) * BAND_ROWS)])
-    .sort((a, b) => a[0] - b[0]);
+// The bands so far and the changed boxes' rows with a margin, joined where they meet: the new
+// bands; null where they would not pay.
+function bandsAround(bands, changed, height) {
+  const padded = changed.map((box) => ({top: Math.max(0, Math.floor((box.y - BAND_MARGIN) / BAND_ROWS) * BAND_ROWS),
+                                        bottom: Math.min(height, Math.ceil((box.y + box.h + BAND_MARGIN) / BAND_ROWS) * BAND_ROWS)}))
+    .concat(bands.map(({top, bottom}) => ({top, bottom})))
+    .sort((a, b) => a.top - b.top);
   const joined = [];
-  for (const [top, bottom] of padded) {
+  for (const band of padded) {
     const last = joined[joined.length - 1];
-    if (last && top <= last[1]) last[1] = Math.max(last[1], bottom);
-    else joined.push([top, bottom]);
+    if (last && band.top <= last.bottom) last.bottom = Math.max(last.bottom, band.bottom);
+    else joined.push(band);
   }
-  const rowCount = joined.reduce((sum, [top, bottom]) => sum + bottom - top, 0);
+  const rowCount = joined.reduce((sum, band) => sum + band.bottom - band.top, 0);
   return joined.length <= BAND_MAX_COUNT && rowCount <= height * BAND_MAX_SHARE ? joined : null;
 }
 
@@ -98,21 +99,21 @@ function showWhole() {
   document.getElementById('stage').classList.remove('layered');
 }
 
-function makeLayers(rows) {
+function makeLayers(bands) {
   showWhole();
-  if (!rows || typeof createImageBitmap !== 'function') return;
+  if (!bands || typeof createImageBitmap !== 'function') return;
   const generation = layers.generation;
-  layers.making = {bands: rows.map(([top, bottom]) => ({top, bottom}))};
+  layers.making = {bands};
   createImageBitmap(screenCanvas()).then((copy) => {
     if (generation !== layers.generation) {
       copy.close();
       return;
     }
-    showLayers(copy, rows);
+    showLayers(copy, bands);
   }, () => { if (generation === layers.generation) layers.making = null; });
 }
 
-function showLayers(copy, rows) {
+function showLayers(copy, bands) {
   const {core, width, height} = layers;
   document.getElementById('backdrop-layer').getContext('bitmaprenderer').transferFromImageBitmap(copy);
   const stage = document.getElementById('stage');
@@ -122,9 +123,12 @@ function showLayers(copy, rows) {
   }
   layers.bands = [];
   const image = frameImage(core, width, height);
-  for (const [top, bottom] of rows) {
-    const canvas = layers.spare.pop() || Object.assign(document.createElement('canvas'), {className: 'layer'});
-    canvas.setAttribute('aria-hidden', 'true');
+  for (const {top, bottom} of bands) {
+    let canvas = layers.spare.pop();
+    if (!canvas) {
+      canvas = Object.assign(document.createElement('canvas'), {className: 'layer'});
+      canvas.setAttribute('aria-hidden', 'true');
+    }
     canvas.width = width;
     canvas.height = bottom - top;
     canvas.style.top = top + 'px';

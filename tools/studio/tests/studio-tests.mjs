@@ -584,9 +584,7 @@ const tests = {
     const compare = async (page, where) => {
       const layered = () => document.getElementById('stage').classList.contains('layered') &&
                             document.querySelectorAll('#stage canvas.layer').length > 1;
-      await page.waitForFunction(layered, null, {timeout: 5000}).catch(async () => {
-        throw new Error(`${where}: no layers in view ` + await page.evaluate(() => JSON.stringify([document.getElementById('stage').className, layers.bands.map((b) => [b.top, b.bottom]), layers.making, layers.live, window.studio.state.paused])));
-      });
+      await page.waitForFunction(layered, null, {timeout: 5000}).catch(() => { throw new Error(`${where}: no layers in view`); });
       const geometry = await page.evaluate(() => {
         const frame = document.getElementById('stage-frame').getBoundingClientRect();
         const picture = document.getElementById('screen').getBoundingClientRect();
