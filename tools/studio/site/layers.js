@@ -54,12 +54,13 @@ function display(core, width, height) {
     changed.push({x: boxes[i], y: boxes[i + 1], w: boxes[i + 2] - boxes[i], h: boxes[i + 3] - boxes[i + 1]});
   const bandOf = (box, bands) => bands.find((band) => box.y >= band.top && box.y + box.h <= band.bottom);
   if (layers.enabled && layers.live && changed.every((box) => bandOf(box, layers.bands))) {
-    // Each box into its band, and from there into canvas#screen: a copy of pixels the band has
-    // already converted to the canvas's own form, cheaper than a second putImageData.
+    // Each box into its band and into canvas#screen. (A drawImage from the band into
+    // canvas#screen costs more than the second putImageData: the browser blends each pixel,
+    // at the frame's end. An opaque band would make it a copy, but is scaled differently.)
     for (const box of changed) {
       const band = bandOf(box, layers.bands);
       band.context.putImageData(image, 0, -band.top, box.x, box.y, box.w, box.h);
-      context.drawImage(band.canvas, box.x, box.y - band.top, box.w, box.h, box.x, box.y, box.w, box.h);
+      context.putImageData(image, 0, 0, box.x, box.y, box.w, box.h);
     }
     return;
   }

@@ -559,7 +559,7 @@ const tests = {
     await page.click('#pause');
     const after = await drawn(page);
     check(after > counted + 5, `data-drawn went from ${counted} to ${after} in 400 ms of play`);
-    // Mid-slide the layers are in view, and canvas#screen gets the strip's band from them.
+    // Mid-slide the layers are in view: canvas#screen takes the strip's band beside them.
     check(await page.evaluate(() => document.getElementById('stage').classList.contains('layered')), 'no layers in view mid-slide');
     const kept = await pixels(page);
     await page.evaluate(() => {
