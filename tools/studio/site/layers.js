@@ -53,19 +53,18 @@ function display(core, width, height) {
   for (let i = 0; i < count * 4; i += 4)
     changed.push({x: boxes[i], y: boxes[i + 1], w: boxes[i + 2] - boxes[i], h: boxes[i + 3] - boxes[i + 1]});
   const bandOf = (box, bands) => bands.find((band) => box.y >= band.top && box.y + box.h <= band.bottom);
-  if (layers.enabled && layers.live && changed.every((box) => bandOf(box, layers.bands))) {
-    // Each box into its band and into canvas#screen. (A drawImage from the band into
-    // canvas#screen costs more than the second putImageData: the browser blends each pixel,
-    // at the frame's end. An opaque band would make it a copy, but is scaled differently.)
+  for (const box of changed) context.putImageData(image, 0, 0, box.x, box.y, box.w, box.h);
+  if (!layers.enabled) return;
+  if (layers.live && changed.every((box) => bandOf(box, layers.bands))) {
+    // Each box into its band as well. (A drawImage between the band and canvas#screen costs
+    // more than the second putImageData: the browser blends each pixel, at the frame's end. An
+    // opaque band would make it a copy, but is scaled differently.)
     for (const box of changed) {
       const band = bandOf(box, layers.bands);
       band.context.putImageData(image, 0, -band.top, box.x, box.y, box.w, box.h);
-      context.putImageData(image, 0, 0, box.x, box.y, box.w, box.h);
     }
     return;
   }
-  for (const box of changed) context.putImageData(image, 0, 0, box.x, box.y, box.w, box.h);
-  if (!layers.enabled) return;
   // The copy being made stays good while the frames change only rows of its bands, which are
   // filled from the frame when it comes.
   if (layers.making && changed.every((box) => bandOf(box, layers.making.bands))) return;

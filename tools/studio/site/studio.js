@@ -157,8 +157,10 @@ function runFrame(time) {
   if (timing.firstFrameMs === null) timing.firstFrameMs = shown;
   if (game.firstPicture) {
     game.firstPicture = false;
-    if (game.reason !== 'start') showReport(core); // the first start's comes once the page is built
-    if (game.reason !== 'start') timing.pictureMs = shown - game.began;
+    if (game.reason !== 'start') { // the first start's report comes once the page is built
+      showReport(core);
+      timing.pictureMs = shown - game.began;
+    }
     canvas.dataset.started = String(startGeneration);
   }
   afterFrame(core);
