@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <string>
 
 #include "game/sim_game.h"
 #include "render/kept_frame.h"
@@ -406,6 +407,19 @@ TEST(Renderer, BackdropIsTheSameForTheSameSize) {
     EXPECT_GT(brightest - darkest, 20);
 }
 
+// The first pixel that differs between the pictures before and after a finish but lies in none
+// of the boxes the finish says it changed; empty when there is none.
+std::string ChangedOutsideTheBoxes(const KeptFrame& kept, const Image& before, const Image& after) {
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            if (memcmp(after.At(x, y), before.At(x, y), 4) == 0) continue;
+            bool inside = false;
+            for (const PixelBox& box : kept.changed) inside |= x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+            if (!inside) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
 // A kept picture that redraws only what changed shows, frame after frame, exactly what drawing
 // each frame afresh over the backdrop gives, and says where it changed.
 TEST(Renderer, KeptFrameEqualsEachFrameDrawnAfresh) {
@@ -425,6 +439,9 @@ TEST(Renderer, KeptFrameEqualsEachFrameDrawnAfresh) {
         {"sliding by a fraction", {{Rect(12.4f, 4, 32.4f, 24), kWhite}, {Rect(42.4f, 6, 58.4f, 22), half}}, false},
         {"fading", {{Rect(12.4f, 4, 32.4f, 24), half}, {Rect(42.4f, 6, 58.4f, 22), CRGBA{255, 255, 255, 40}}}, false},
         {"overlapping, with the game's text", {{Rect(20, 2, 50, 30), kWhite}, {Rect(30, 10, 60, 40), half}}, true},
+        {"the lower one slides, the text stays", {{Rect(22.7f, 2, 52.7f, 30), kWhite}, {Rect(30, 10, 60, 40), half}}, true},
+        {"the upper one slides over the text", {{Rect(22.7f, 2, 52.7f, 30), kWhite}, {Rect(8.1f, 30, 38.1f, 60), half}}, true},
+        {"one draw fewer", {{Rect(8.1f, 30, 38.1f, 60), half}}, true},
         {"the text alone", {}, true},
         {"nothing", {}, false},
         {"back, off the picture's edge", {{Rect(-8, -8, 12, 12), kWhite}, {Rect(86, 50, 110, 80), half}}, false},
@@ -445,16 +462,91 @@ TEST(Renderer, KeptFrameEqualsEachFrameDrawnAfresh) {
         }
         KeptFrameFinish(kept, backdrop);
         ASSERT_EQ(kept.picture.rgba, afresh.rgba);
-        // Every pixel that differs from the picture before lies in a changed box.
-        for (int y = 0; y < afresh.height; ++y)
-            for (int x = 0; x < afresh.width; ++x) {
-                if (memcmp(afresh.At(x, y), before.At(x, y), 4) == 0) continue;
-                bool inside = false;
-                for (const PixelBox& box : kept.changed) inside |= x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
-                ASSERT_TRUE(inside) << "pixel " << x << "," << y << " changed outside the changed boxes";
-            }
+        ASSERT_EQ(ChangedOutsideTheBoxes(kept, before, afresh), "");
         before = afresh;
     }
+}
+
+// The same over many frames of draws that come and go, slide by fractions of a pixel, fade,
+// overlap each other and the text, and reach over the picture's edges, from textures with
+// transparent and half-transparent texels: a draw that changes is drawn again with every draw
+// that reaches its area, in the frame's order, and nothing else is touched.
+TEST(Renderer, KeptFrameEqualsEachFrameDrawnAfreshOverManyChangingFrames) {
+    uint8_t texels[3 * 3 * 4];
+    for (int i = 0; i < 9; ++i) {
+        texels[i * 4 + 0] = (uint8_t)(i * 57 + 10);
+        texels[i * 4 + 1] = (uint8_t)(240 - i * 23);
+        texels[i * 4 + 2] = (uint8_t)(i * 91);
+        texels[i * 4 + 3] = i % 4 == 0 ? 0 : (uint8_t)(i * 31 + 60);
+    }
+    RwRaster raster = {};
+    raster.width = raster.height = 3;
+    raster.depth = 32;
+    raster.pixels = texels;
+    RwTexture linear = {}, nearest = {};
+    linear.raster = nearest.raster = &raster;
+    linear.filterAddressing = 0x3302;
+    nearest.filterAddressing = 0x1101;
+    Image backdrop(80, 60);
+    DrawBackdrop(backdrop);
+    struct Sprite {
+        const RwTexture* texture;
+        CRect rect;
+        CRGBA colour;
+    };
+    std::vector<Sprite> sprites;
+    bool print = true;
+    float textX = 6.0f, textY = 40.0f;
+    unsigned short name[] = {'R', 'A', 'D', 'I', 'O', 0};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    auto fraction = [&]() { return (float)next(1000) / 100.0f - 5.0f; }; // -5 to 5 pixels
+    KeptFrame kept;
+    KeptFrameReset(kept, backdrop.width, backdrop.height);
+    Image before = backdrop;
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        if (sprites.empty() || (next(8) == 0 && sprites.size() < 6)) {
+            float x = (float)next(90) - 10.0f, y = (float)next(70) - 10.0f;
+            sprites.insert(sprites.begin() + (ptrdiff_t)next((uint32_t)sprites.size() + 1),
+                           Sprite{next(2) ? &linear : &nearest, Rect(x, y, x + 4.0f + (float)next(30), y + 4.0f + (float)next(25)),
+                                  CRGBA{255, (uint8_t)next(256), 255, (uint8_t)(next(3) ? 255 : next(256))}});
+        } else if (next(10) == 0) {
+            sprites.erase(sprites.begin() + (ptrdiff_t)next((uint32_t)sprites.size()));
+        }
+        for (Sprite& sprite : sprites) {
+            if (next(3) == 0) {
+                float dx = fraction(), dy = next(4) == 0 ? fraction() : 0.0f;
+                sprite.rect = Rect(sprite.rect.left + dx, sprite.rect.top + dy, sprite.rect.right + dx, sprite.rect.bottom + dy);
+            }
+            if (next(8) == 0) sprite.colour.a = (uint8_t)next(256);
+        }
+        if (next(12) == 0) print = !print;
+        if (next(15) == 0) textX = (float)next(40), textY = (float)next(50);
+        Image afresh = backdrop;
+        for (const Sprite& sprite : sprites) {
+            KeptFrameAddSprite(kept, sprite.texture, sprite.rect, sprite.colour);
+            DrawSprite(afresh, sprite.texture, sprite.rect, sprite.colour);
+        }
+        if (print) {
+            KeptFrameAddPrint(kept, textX, textY, name);
+            DrawGameText(afresh, textX, textY, name);
+        }
+        KeptFrameFinish(kept, backdrop);
+        ASSERT_EQ(kept.picture.rgba, afresh.rgba);
+        ASSERT_EQ(ChangedOutsideTheBoxes(kept, before, afresh), "");
+        before = afresh;
+    }
+}
+
+// The one box a finish changed as x0, y0, x1, y1; empty when it changed none or several.
+std::vector<int> OnlyChangedBox(const KeptFrame& kept) {
+    if (kept.changed.size() != 1) return {};
+    const PixelBox& box = kept.changed[0];
+    return {box.x0, box.y0, box.x1, box.y1};
 }
 
 TEST(Renderer, KeptFrameChangesNothingWhenTheFrameDrawsTheSame) {
@@ -480,11 +572,17 @@ TEST(Renderer, KeptFrameChangesNothingWhenTheFrameDrawsTheSame) {
     KeptFrameAddSprite(kept, &texture.texture, Rect(21, 5, 31, 15), kWhite);
     KeptFrameAddSprite(kept, &texture.texture, Rect(33, 5, 39, 15), CRGBA{255, 255, 255, 0});
     KeptFrameFinish(kept, backdrop);
-    ASSERT_EQ(kept.changed.size(), 1u);
-    EXPECT_EQ(kept.changed[0].x0, 5);
-    EXPECT_EQ(kept.changed[0].y0, 5);
-    EXPECT_EQ(kept.changed[0].x1, 31);
-    EXPECT_EQ(kept.changed[0].y1, 15);
+    EXPECT_EQ(OnlyChangedBox(kept), (std::vector<int>{5, 5, 31, 15}));
+    // Only the logo that moved changes, where it was and is: not the one beside it on the same
+    // rows, nor the game's text below, which stays as it is while the strip slides.
+    unsigned short name[] = {'F', 'M', 0};
+    for (float left : {21.0f, 22.5f}) {
+        KeptFrameAddSprite(kept, &texture.texture, Rect(5, 5, 15, 15), kWhite);
+        KeptFrameAddSprite(kept, &texture.texture, Rect(left, 5, left + 10, 15), kWhite);
+        KeptFrameAddPrint(kept, 2.0f, 18.0f, name);
+        KeptFrameFinish(kept, backdrop);
+    }
+    EXPECT_EQ(OnlyChangedBox(kept), (std::vector<int>{21, 5, 32, 15}));
 }
 
 // A text drawn in white on black at one pixel per font unit, letters kept apart.

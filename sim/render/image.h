@@ -24,6 +24,12 @@ struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 inline bool IsEmpty(const PixelBox& box) { return box.x0 >= box.x1 || box.y0 >= box.y1; }
+// The pixels in both boxes (empty when they do not meet).
+inline PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+    return {a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1, a.y1 < b.y1 ? a.y1 : b.y1};
+}
+// A clip that leaves every pixel of any picture in.
+const PixelBox kNoClip = {0, 0, 1 << 30, 1 << 30};
 
 // Composites the colour (channels 0-255) with opacity a (0-1) over the pixel: the usual "over"
 // operation, which on an opaque pixel is c x a + d x (1 - a). Results are rounded to nearest.

@@ -15,13 +15,6 @@ bool SameDraw(const KeptDraw& a, const KeptDraw& b) {
            memcmp(&a.y, &b.y, sizeof(float)) == 0 && a.text == b.text;
 }
 
-bool SameDraws(const std::vector<KeptDraw>& a, const std::vector<KeptDraw>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!SameDraw(a[i], b[i])) return false;
-    return true;
-}
-
 // Joins boxes that share a row into one, until every two boxes are apart in rows: the strip's
 // logos become one band, the game's text at the bottom another.
 void JoinRows(std::vector<PixelBox>& boxes) {
@@ -46,9 +39,14 @@ void CopyBox(Image& target, const Image& source, const PixelBox& box) {
     for (int y = box.y0; y < box.y1; ++y) memcpy(target.At(box.x0, y), source.At(box.x0, y), bytes);
 }
 
-PixelBox Draw(Image& picture, const KeptDraw& draw) {
-    if (draw.print) return DrawGameText(picture, draw.x, draw.y, draw.text.data());
-    return DrawRaster(picture, draw.raster, draw.filterAddressing, draw.rect, draw.colour);
+PixelBox Draw(Image& picture, const KeptDraw& draw, const PixelBox& clip) {
+    if (draw.print) return DrawGameText(picture, draw.x, draw.y, draw.text.data(), clip);
+    return DrawRaster(picture, draw.raster, draw.filterAddressing, draw.rect, draw.colour, clip);
+}
+
+PixelBox BoxOf(const Image& picture, const KeptDraw& draw) {
+    if (draw.print) return GameTextBox(picture, draw.x, draw.y, draw.text.data());
+    return RasterBox(picture, draw.rect, draw.colour);
 }
 
 } // namespace
@@ -84,28 +82,42 @@ void KeptFrameAddPrint(KeptFrame& kept, float x, float y, const unsigned short* 
 
 void KeptFrameFinish(KeptFrame& kept, const Image& backdrop) {
     kept.changed.clear();
-    if (!kept.whole && SameDraws(kept.next, kept.shown)) {
+    if (kept.whole) {
+        memcpy(kept.picture.rgba.data(), backdrop.rgba.data(), kept.picture.rgba.size());
+        kept.drawn.clear();
+        for (const KeptDraw& draw : kept.next) kept.drawn.push_back(Draw(kept.picture, draw, kNoClip));
+        kept.changed.push_back({0, 0, kept.picture.width, kept.picture.height});
+        kept.whole = false;
+        kept.shown.swap(kept.next);
         kept.next.clear();
         return;
     }
-    // Every pixel outside the boxes the shown draws changed is the backdrop's already, so
-    // putting those boxes back gives the bare backdrop, on which the new draws go as on a fresh
-    // copy.
-    if (kept.whole) {
-        memcpy(kept.picture.rgba.data(), backdrop.rgba.data(), kept.picture.rgba.size());
-        kept.changed.push_back({0, 0, kept.picture.width, kept.picture.height});
-    } else {
-        kept.changed = kept.drawn;
-        JoinRows(kept.changed);
-        for (const PixelBox& box : kept.changed) CopyBox(kept.picture, backdrop, box);
+    // The areas to draw again: where a draw that differs from the one in its place in the shown
+    // frame lay and now lies. When the frames have different numbers of draws, every draw's. Any
+    // pixel outside them was made by the same draws in the same order as this frame's, so it is
+    // this frame's already.
+    bool paired = kept.next.size() == kept.shown.size();
+    std::vector<PixelBox> boxes(kept.next.size());
+    for (size_t i = 0; i < kept.next.size(); ++i) {
+        if (paired && SameDraw(kept.next[i], kept.shown[i])) {
+            boxes[i] = kept.drawn[i];
+            continue;
+        }
+        boxes[i] = BoxOf(kept.picture, kept.next[i]);
+        kept.changed.push_back(boxes[i]);
+        if (paired) kept.changed.push_back(kept.drawn[i]);
     }
-    kept.drawn.clear();
-    for (const KeptDraw& draw : kept.next) kept.drawn.push_back(Draw(kept.picture, draw));
-    if (!kept.whole) {
-        kept.changed.insert(kept.changed.end(), kept.drawn.begin(), kept.drawn.end());
-        JoinRows(kept.changed);
+    if (!paired) kept.changed.insert(kept.changed.end(), kept.drawn.begin(), kept.drawn.end());
+    JoinRows(kept.changed);
+    // Each area is put back from the backdrop and every draw that reaches into it is drawn again
+    // there alone, in the frame's order: the pixels a fresh copy of the backdrop with this frame's
+    // draws has.
+    for (const PixelBox& area : kept.changed) {
+        CopyBox(kept.picture, backdrop, area);
+        for (size_t i = 0; i < kept.next.size(); ++i)
+            if (!IsEmpty(Intersect(boxes[i], area))) Draw(kept.picture, kept.next[i], area);
     }
-    kept.whole = false;
+    kept.drawn.swap(boxes);
     kept.shown.swap(kept.next);
     kept.next.clear();
 }

@@ -1,8 +1,9 @@
 // A picture kept from one game frame to the next, so that a live display redraws only what
-// changed. The game's draws and prints of a frame are collected; when they differ from the last
-// frame's, the areas the last frame drew on are put back from the backdrop and the frame's draws
-// are drawn again over it. The picture then equals, byte for byte, the backdrop with that frame's
-// draws drawn on it afresh, which is what a frame of the preview is.
+// changed. The game's draws and prints of a frame are collected and compared with the last
+// frame's, draw by draw; where a draw that differs lay and now lies is put back from the backdrop,
+// and the frame's draws that reach there are drawn again, clipped to it. The game's text stays
+// untouched while the strip slides. The picture then equals, byte for byte, the backdrop with
+// that frame's draws drawn on it afresh, which is what a frame of the preview is.
 #pragma once
 
 #include <stdint.h>
@@ -28,7 +29,7 @@ struct KeptFrame {
     Image picture;
     std::vector<KeptDraw> shown;   // the draws the picture holds
     std::vector<KeptDraw> next;    // the draws of the frame being collected
-    std::vector<PixelBox> drawn;   // where the shown draws may have changed the backdrop
+    std::vector<PixelBox> drawn;   // where each shown draw may have changed the backdrop
     std::vector<PixelBox> changed; // what the last KeptFrameFinish changed: boxes apart in rows
     bool whole = true;             // the next finish repaints every pixel
 };

@@ -340,8 +340,7 @@ void PixelSpan(float a, float b, int limit, int* first, int* end) {
 
 } // namespace
 
-PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
-                    const CRGBA& colour) {
+PixelBox RasterBox(const Image& frame, const CRect& rect, const CRGBA& colour) {
     int x0, x1, y0, y1;
     PixelSpan(rect.left, rect.right, frame.width, &x0, &x1);
     PixelSpan(rect.top, rect.bottom, frame.height, &y0, &y1);
@@ -351,6 +350,15 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     // so nothing may have changed: the strip's logo about to slide in, drawn every frame, then
     // widens neither what a kept picture puts back nor what it shows again.
     if (colour.a == 0) return {};
+    return {x0, y0, x1, y1};
+}
+
+PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
+                    const CRGBA& colour, const PixelBox& clip) {
+    PixelBox box = Intersect(RasterBox(frame, rect, colour), clip);
+    if (IsEmpty(box)) return {};
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    float width = rect.right - rect.left, height = rect.bottom - rect.top;
     bool textured = raster && raster->pixels && raster->width > 0 && raster->height > 0;
     unsigned filter = filterAddressing & 0xff;
     bool linear = filter == kFilterLinear || filter == kFilterLinearMipNearest || filter == kFilterLinearMipLinear;
@@ -378,7 +386,7 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
     if (textured && linear) {
         DrawLinear(frame, raster, columns, x0, y0, y1,
                    [&](int y) { return sampleAt(y, rect.top, height, raster->height, modeV); }, tint);
-        return {x0, y0, x1, y1};
+        return box;
     }
     for (int y = y0; y < y1; ++y) {
         Sample row = sampleAt(y, rect.top, height, textured ? raster->height : 0, modeV);
@@ -389,7 +397,7 @@ PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddress
             BlendOver(pixel, t * tint, t[3] / 255.0f * tint[3]);
         }
     }
-    return {x0, y0, x1, y1};
+    return box;
 }
 
 PixelBox DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour) {
@@ -398,8 +406,15 @@ PixelBox DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, c
 
 // ---- Text -----------------------------------------------------------------------------------------
 
-PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text) {
-    std::string ascii = GameTextToAscii(text);
+namespace {
+
+// The station name is printed twice: its drop shadow, then the name over it.
+struct TextPass {
+    float x, y;
+    TextStyle style;
+};
+
+void GameTextPasses(const Image& frame, float x, float y, TextPass passes[2]) {
     TextStyle style;
     style.capHeight = (float)frame.height * 0.045f;
     style.bold = 0.2f;
@@ -407,16 +422,36 @@ PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text
     float shadow = style.capHeight * 0.08f;
     style.colour[0] = style.colour[1] = style.colour[2] = 0;
     style.colour[3] = 200;
-    PixelBox under = DrawText(frame, x + shadow, y + shadow, ascii, style);
+    passes[0] = {x + shadow, y + shadow, style};
     style.colour[0] = 236;
     style.colour[1] = 170;
     style.colour[2] = 52;
     style.colour[3] = 255;
-    PixelBox over = DrawText(frame, x, y, ascii, style);
-    if (IsEmpty(under)) return over;
-    if (IsEmpty(over)) return under;
-    return {std::min(under.x0, over.x0), std::min(under.y0, over.y0), std::max(under.x1, over.x1),
-            std::max(under.y1, over.y1)};
+    passes[1] = {x, y, style};
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+} // namespace
+
+PixelBox GameTextBox(const Image& frame, float x, float y, const unsigned short* text) {
+    std::string ascii = GameTextToAscii(text);
+    TextPass passes[2];
+    GameTextPasses(frame, x, y, passes);
+    return Union(TextBox(frame, passes[0].x, passes[0].y, ascii, passes[0].style),
+                 TextBox(frame, passes[1].x, passes[1].y, ascii, passes[1].style));
+}
+
+PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text, const PixelBox& clip) {
+    std::string ascii = GameTextToAscii(text);
+    TextPass passes[2];
+    GameTextPasses(frame, x, y, passes);
+    PixelBox under = DrawText(frame, passes[0].x, passes[0].y, ascii, passes[0].style, clip);
+    return Union(under, DrawText(frame, passes[1].x, passes[1].y, ascii, passes[1].style, clip));
 }
 
 // ---- Attachment -----------------------------------------------------------------------------------

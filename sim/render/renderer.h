@@ -17,13 +17,19 @@ void DrawBackdrop(Image& frame);
 
 // One textured rectangle. A null texture or raster draws the colour alone, as the game does for
 // an untextured sprite. Each drawing operation returns the pixels it may have changed.
+//
+// A draw given a clip changes only the pixels in it, and those exactly as the same draw
+// unclipped would: each pixel's colour depends on its own position alone. The ...Box functions
+// say which pixels a draw unclipped may change, without drawing: what it returns.
 PixelBox DrawSprite(Image& frame, const RwTexture* texture, const CRect& rect, const CRGBA& colour);
 PixelBox DrawRaster(Image& frame, const RwRaster* raster, uint32_t filterAddressing, const CRect& rect,
-                const CRGBA& colour);
+                    const CRGBA& colour, const PixelBox& clip = kNoClip);
+PixelBox RasterBox(const Image& frame, const CRect& rect, const CRGBA& colour);
 
 // The game's station-name text printed at (x, y): its top left, capitals 4.5 % of the frame's
 // height, in the HUD's radio colour with a drop shadow.
-PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text);
+PixelBox DrawGameText(Image& frame, float x, float y, const unsigned short* text, const PixelBox& clip = kNoClip);
+PixelBox GameTextBox(const Image& frame, float x, float y, const unsigned short* text);
 
 // Attaches the renderer to the substitute game: from now on every sprite draw and every print
 // that reaches the game's own routine is drawn into frame. Null detaches (the game then draws

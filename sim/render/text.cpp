@@ -57,8 +57,10 @@ TextBounds MeasureText(const std::string& text, const TextStyle& style) {
     return bounds;
 }
 
-PixelBox DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style) {
-    std::vector<Stroke> strokes = Strokes(x, y, text, style);
+namespace {
+
+// The pixels the strokes touch, within the picture.
+PixelBox StrokesBox(const std::vector<Stroke>& strokes, const Image& target) {
     if (strokes.empty()) return {};
     int x0 = target.width, y0 = target.height, x1 = -1, y1 = -1;
     for (const Stroke& s : strokes) {
@@ -67,11 +69,22 @@ PixelBox DrawText(Image& target, float x, float y, const std::string& text, cons
         x1 = std::max(x1, (int)ceilf(s.right));
         y1 = std::max(y1, (int)ceilf(s.bottom));
     }
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, target.width);
-    y1 = std::min(y1, target.height);
-    if (x0 >= x1 || y0 >= y1) return {};
+    PixelBox box = {std::max(x0, 0), std::max(y0, 0), std::min(x1, target.width), std::min(y1, target.height)};
+    return IsEmpty(box) ? PixelBox{} : box;
+}
+
+} // namespace
+
+PixelBox TextBox(const Image& target, float x, float y, const std::string& text, const TextStyle& style) {
+    return StrokesBox(Strokes(x, y, text, style), target);
+}
+
+PixelBox DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style,
+                  const PixelBox& clip) {
+    std::vector<Stroke> strokes = Strokes(x, y, text, style);
+    PixelBox box = Intersect(StrokesBox(strokes, target), clip);
+    if (IsEmpty(box)) return {};
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     // Coverage from 4 x 4 samples a pixel; strokes that overlap are counted once.
     int w = x1 - x0, h = y1 - y0;
     std::vector<uint16_t> samples((size_t)w * (size_t)h, 0);
@@ -101,7 +114,7 @@ PixelBox DrawText(Image& target, float x, float y, const std::string& text, cons
                       alpha * (float)covered / 16.0f);
         }
     }
-    return {x0, y0, x1, y1};
+    return box;
 }
 
 std::string GameTextToAscii(const unsigned short* text) {

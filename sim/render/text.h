@@ -21,8 +21,12 @@ struct TextBounds {
 TextBounds MeasureText(const std::string& text, const TextStyle& style);
 
 // Draws the text with the top left of its first letter's cell at (x, y): capitals span
-// y .. y + capHeight, descenders reach below. Returns the pixels it may have changed.
-PixelBox DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style);
+// y .. y + capHeight, descenders reach below. Returns the pixels it may have changed. With a
+// clip, only the pixels in it are drawn, as they are without one; TextBox is what the text
+// drawn unclipped returns.
+PixelBox DrawText(Image& target, float x, float y, const std::string& text, const TextStyle& style,
+                  const PixelBox& clip = kNoClip);
+PixelBox TextBox(const Image& target, float x, float y, const std::string& text, const TextStyle& style);
 
 // The text of a game string of 16-bit characters, up to its terminating zero (at most 255).
 std::string GameTextToAscii(const unsigned short* text);

@@ -1,10 +1,10 @@
 // The studio's measurements (a benchmark, not a test), in headless chromium at the desktop and
 // at a phone (412 x 915 CSS px, touch, device scale 2.625, the CPU slowed fourfold): the time
 // from navigation to the first frame on the canvas; frames drawn a second at a 1920x1080 game
-// screen with the strip at rest and while it slides without end, each frame's time split into
-// the plug-in (with the substitute game's part), drawing and display; at the desktop also frames
-// back to back and the time from a settings change to the new picture; the site's download size
-// gzip-compressed, file by file.
+// screen with the strip at rest and while it slides without end (also with the game's station
+// name shown), each frame's time split into the plug-in (with the substitute game's part),
+// drawing and display; at the desktop also frames back to back and the time from a settings
+// change to the new picture; the site's download size gzip-compressed, file by file.
 // usage: node tools/studio/measure.mjs SITE_DIR  (after npm ci in tools/studio/)
 import {readdirSync, readFileSync, statSync} from 'node:fs';
 import {loadavg} from 'node:os';
@@ -105,15 +105,19 @@ for (const [name, device, phone] of [['desktop (1600 x 1000)', null, false], ['p
   await rest.waitForTimeout(1500);
   show('strip at rest', await framesPerSecond(rest));
   await rest.close();
-  const sliding = await openAt(studio, 'index.html#Time=0&Slide=1000000&Side=3&screen=1920x1080', phone);
-  await sliding.evaluate(() => {
-    const core = window.studio.game.core; // a tap right of the centre logo: a slide of 1000 s
-    core._studio_touch(2, 0, 960 + 185, 100);
-    core._studio_touch(1, 0, 960 + 185, 100);
-  });
-  await sliding.waitForTimeout(1500);
-  show('strip sliding every frame (Side=3, seven logos)', await framesPerSecond(sliding));
-  await sliding.close();
+  // Sliding with the game's own station name shown too (HideText=0): the name stays as it is
+  // while the strip slides, and is not drawn again.
+  for (const [what, extra] of [['', ''], [', the game\'s name shown', '&HideText=0']]) {
+    const sliding = await openAt(studio, 'index.html#Time=0&Slide=1000000&Side=3&screen=1920x1080' + extra, phone);
+    await sliding.evaluate(() => {
+      const core = window.studio.game.core; // a tap right of the centre logo: a slide of 1000 s
+      core._studio_touch(2, 0, 960 + 185, 100);
+      core._studio_touch(1, 0, 960 + 185, 100);
+    });
+    await sliding.waitForTimeout(1500);
+    show(`strip sliding every frame (Side=3, seven logos${what})`, await framesPerSecond(sliding));
+    await sliding.close();
+  }
   if (!phone) await desktopOnly(studio);
   await studio.close();
   const steal = stolen(times);

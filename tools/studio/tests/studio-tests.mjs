@@ -687,6 +687,23 @@ const tests = {
     check(/port \d+ .*is taken/.test(said) && said.includes('--port N') && !/\n\s+at /.test(said), 'it said: ' + said);
   },
 
+  async 'the site is not built over the files it is made from'() {
+    // Built there, the page's sources would be copied over themselves and index.html emptied.
+    for (const dir of ['tools/studio/site', 'build-studio/site', 'build-studio/../tools/studio/site/']) {
+      const before = readFileSync(resolve('tools/studio/site/index.html'), 'utf8');
+      let said = '', status = 0;
+      try {
+        execFileSync('bash', [resolve('scripts/studio'), '--build-only', dir], {stdio: 'pipe', cwd: resolve('.')});
+      } catch (error) {
+        said = String(error.stderr);
+        status = error.status;
+      }
+      check(status === 2, `--build-only ${dir}: exit status ${status}`);
+      check(said.includes(`--build-only ${dir}`) && said.includes('a directory of its own'), `--build-only ${dir}: it said: ${said}`);
+      check(readFileSync(resolve('tools/studio/site/index.html'), 'utf8') === before, `--build-only ${dir}: index.html changed`);
+    }
+  },
+
   // The browser's decoder is the same libpng, built from its Debian source: every conformance image
   // gives the host's verdict and pixels (tests/png_conformance.txt, also held by the ARM build).
   async 'the conformance images decode in the browser as libpng decodes them on the host'() {
