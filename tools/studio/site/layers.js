@@ -31,10 +31,19 @@ const layers = {
 };
 
 const screenCanvas = () => document.getElementById('screen');
-const screenContext = () => screenCanvas().getContext('2d');
+let screenContext2d = null;
+const screenContext = () => screenContext2d || (screenContext2d = screenCanvas().getContext('2d'));
 
+// The frame's pixels in the core's memory. Made anew only when they move (a new instance, its
+// memory grown, a new screen): making one each frame cost the slowed phone a quarter of a
+// millisecond.
+let framePixels = null;
 function frameImage(core, width, height) {
-  return new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, core._studio_pixels(), width * height * 4), width, height);
+  const pointer = core._studio_pixels(), data = framePixels && framePixels.data;
+  if (!data || data.buffer !== core.HEAPU8.buffer || data.byteOffset !== pointer || framePixels.width !== width ||
+      framePixels.height !== height)
+    framePixels = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer, pointer, width * height * 4), width, height);
+  return framePixels;
 }
 
 // The frame the core drew, onto canvas#screen (of its size) and the layers: only the boxes it
