@@ -82,40 +82,37 @@ void KeptFrameAddPrint(KeptFrame& kept, float x, float y, const unsigned short* 
 
 void KeptFrameFinish(KeptFrame& kept, const Image& backdrop) {
     kept.changed.clear();
+    std::vector<PixelBox> boxes(kept.next.size()); // where each of this frame's draws may change it
     if (kept.whole) {
         memcpy(kept.picture.rgba.data(), backdrop.rgba.data(), kept.picture.rgba.size());
-        kept.drawn.clear();
-        for (const KeptDraw& draw : kept.next) kept.drawn.push_back(Draw(kept.picture, draw, kNoClip));
+        for (size_t i = 0; i < kept.next.size(); ++i) boxes[i] = Draw(kept.picture, kept.next[i], kNoClip);
         kept.changed.push_back({0, 0, kept.picture.width, kept.picture.height});
         kept.whole = false;
-        kept.shown.swap(kept.next);
-        kept.next.clear();
-        return;
-    }
-    // The areas to draw again: where a draw that differs from the one in its place in the shown
-    // frame lay and now lies. When the frames have different numbers of draws, every draw's. Any
-    // pixel outside them was made by the same draws in the same order as this frame's, so it is
-    // this frame's already.
-    bool paired = kept.next.size() == kept.shown.size();
-    std::vector<PixelBox> boxes(kept.next.size());
-    for (size_t i = 0; i < kept.next.size(); ++i) {
-        if (paired && SameDraw(kept.next[i], kept.shown[i])) {
-            boxes[i] = kept.drawn[i];
-            continue;
+    } else {
+        // The areas to draw again: where a draw that differs from the one in its place in the
+        // shown frame lay and now lies. When the frames have different numbers of draws, every
+        // draw's. Any pixel outside them was made by the same draws in the same order as this
+        // frame's, so it is this frame's already.
+        bool paired = kept.next.size() == kept.shown.size();
+        for (size_t i = 0; i < kept.next.size(); ++i) {
+            if (paired && SameDraw(kept.next[i], kept.shown[i])) {
+                boxes[i] = kept.drawn[i];
+                continue;
+            }
+            boxes[i] = BoxOf(kept.picture, kept.next[i]);
+            kept.changed.push_back(boxes[i]);
+            if (paired) kept.changed.push_back(kept.drawn[i]);
         }
-        boxes[i] = BoxOf(kept.picture, kept.next[i]);
-        kept.changed.push_back(boxes[i]);
-        if (paired) kept.changed.push_back(kept.drawn[i]);
-    }
-    if (!paired) kept.changed.insert(kept.changed.end(), kept.drawn.begin(), kept.drawn.end());
-    JoinRows(kept.changed);
-    // Each area is put back from the backdrop and every draw that reaches into it is drawn again
-    // there alone, in the frame's order: the pixels a fresh copy of the backdrop with this frame's
-    // draws has.
-    for (const PixelBox& area : kept.changed) {
-        CopyBox(kept.picture, backdrop, area);
-        for (size_t i = 0; i < kept.next.size(); ++i)
-            if (!IsEmpty(Intersect(boxes[i], area))) Draw(kept.picture, kept.next[i], area);
+        if (!paired) kept.changed.insert(kept.changed.end(), kept.drawn.begin(), kept.drawn.end());
+        JoinRows(kept.changed);
+        // Each area is put back from the backdrop and every draw that reaches into it is drawn
+        // again there alone, in the frame's order: the pixels a fresh copy of the backdrop with
+        // this frame's draws has.
+        for (const PixelBox& area : kept.changed) {
+            CopyBox(kept.picture, backdrop, area);
+            for (size_t i = 0; i < kept.next.size(); ++i)
+                if (!IsEmpty(Intersect(boxes[i], area))) Draw(kept.picture, kept.next[i], area);
+        }
     }
     kept.drawn.swap(boxes);
     kept.shown.swap(kept.next);
