@@ -28,6 +28,12 @@ inline bool IsEmpty(const PixelBox& box) { return box.x0 >= box.x1 || box.y0 >= 
 inline PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
     return {a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1, a.y1 < b.y1 ? a.y1 : b.y1};
 }
+// The smallest box holding both (either when the other is empty).
+inline PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1};
+}
 // A clip that leaves every pixel of any picture in.
 const PixelBox kNoClip = {0, 0, 1 << 30, 1 << 30};
 

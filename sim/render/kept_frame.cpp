@@ -27,7 +27,7 @@ void JoinRows(std::vector<PixelBox>& boxes) {
                 PixelBox& a = boxes[i];
                 const PixelBox& b = boxes[j];
                 if (a.y0 >= b.y1 || b.y0 >= a.y1) continue;
-                a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                a = Union(a, b);
                 boxes.erase(boxes.begin() + (ptrdiff_t)j);
                 joined = true;
             }

@@ -430,12 +430,6 @@ void GameTextPasses(const Image& frame, float x, float y, TextPass passes[2]) {
     passes[1] = {x, y, style};
 }
 
-PixelBox Union(const PixelBox& a, const PixelBox& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 } // namespace
 
 PixelBox GameTextBox(const Image& frame, float x, float y, const unsigned short* text) {
