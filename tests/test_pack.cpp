@@ -239,6 +239,54 @@ TEST(PackReport, UnmatchedAndSecondPicturesAreNamed) {
     EXPECT_NE(report.find("head.png: logo: 32x32 from Head Radio.png"), std::string::npos) << report;
 }
 
+// A picture given a station by hand is that station's whatever its name, and wins over one
+// matched by name wherever each comes; the summary counts what became of every picture.
+TEST(PackReport, APictureGivenByHandWinsAndTheSummaryCountsEachKind) {
+    NEED_CONFORMANCE_IMAGES(libpng);
+    struct Given {
+        const char* name;
+        int station;
+    };
+    struct Case {
+        std::vector<Given> given;
+        const char* usedForHead; // the picture head.png is made from
+        std::vector<const char*> lines;
+        const char* summary;
+    } cases[] = {
+        {{{"head.png", -1}, {"IMG_0001.jpg", 0}}, "IMG_0001.jpg",
+         {"head.png: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand",
+          "head.png: logo: 32x32 from IMG_0001.jpg (given to it by hand)"},
+         "1 logo made, 1 picture not used, 10 placeholders kept"},
+        {{{"IMG_0001.jpg", 0}, {"Head Radio.png", -1}, {"IMG_0002.jpg", 0}}, "IMG_0001.jpg",
+         {"Head Radio.png: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand",
+          "IMG_0002.jpg: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand"},
+         "1 logo made, 2 pictures not used, 10 placeholders kept"},
+        {{{"jah.png", 0}, {"cat.png", -1}, {"Jah Radio.png", -1}}, "jah.png",
+         {"cat.png: unmatched:", "jah.png: logo: 32x32 from Jah Radio.png"},
+         "2 logos made, 1 picture for no station, 9 placeholders kept"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PackPicture> pictures;
+        for (const Given& given : c.given) {
+            PackPicture picture;
+            picture.name = given.name;
+            picture.station = given.station;
+            picture.bytes = Fixture(picture.name == "IMG_0002.jpg" ? "photo-96x48.jpg" : "basn6a08.png");
+            pictures.push_back(picture);
+        }
+        PackResult pack = MakePack(pictures, Placeholders(), PackOptions());
+        std::string report = Lines(pack);
+        for (const char* line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << " in:\n" << report;
+        EXPECT_NE(report.find(std::string("head.png: logo: 32x32 from ") + c.usedForHead), std::string::npos) << report;
+        EXPECT_EQ(PackSummary(pack), c.summary) << report;
+    }
+    PackPicture broken;
+    broken.name = "x.png";
+    broken.station = 3;
+    PackResult pack = MakePack({broken}, {}, PackOptions());
+    EXPECT_EQ(PackSummary(pack), "0 logos made, 1 picture refused, 11 slots left empty") << Lines(pack);
+}
+
 TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
     NEED_CONFORMANCE_IMAGES(libpng);
     PackPicture picture;

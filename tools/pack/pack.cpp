@@ -8,6 +8,7 @@
 #include "game/sim_game.h"
 #include "render/text.h"
 #include "pack/codecs.h"
+#include "report/report.h"
 
 namespace {
 
@@ -73,18 +74,24 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
     };
     std::string made[kStationCount];
     bool taken[kStationCount] = {};
+    bool byHand[kStationCount] = {};
+    std::string takenFrom[kStationCount];
+    size_t logoLine[kStationCount] = {};
 
     for (size_t i = 0; i < count; ++i) {
         const PackPicture picture = pictureAt(i);
-        int row = MatchStation(picture.name);
+        const bool chosen = picture.station >= 0 && picture.station < kStationCount;
+        int row = chosen ? picture.station : MatchStation(picture.name);
         if (row < 0) {
             say(picture.name, "unmatched",
                 "no station has the stem or name '" + Stem(picture.name) +
                     "': name the picture after a station's stem (" + StemList() + ") or its name (Head Radio.jpg)");
             continue;
         }
-        if (taken[row]) {
-            say(picture.name, "ignored", "a second picture for " + StationWords(row) + ": the first one is used");
+        if (taken[row] && (byHand[row] || !chosen)) {
+            say(picture.name, "ignored",
+                "a second picture for " + StationWords(row) + ": " + takenFrom[row] +
+                    (byHand[row] ? " was given to it by hand" : " came first") + " and is used");
             continue;
         }
         Image decoded;
@@ -105,15 +112,25 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             say(picture.name, "refused", error + "; the other pictures are still made");
             continue;
         }
+        if (taken[row]) {
+            // A picture given by hand displaces the one that matched by name before it.
+            result.report[logoLine[row]] = {Printable(takenFrom[row]), "ignored",
+                                            Printable("a second picture for " + StationWords(row) + ": " + picture.name +
+                                                      " was given to it by hand and is used")};
+        } else {
+            ++result.stationsWithPicture;
+        }
         taken[row] = true;
+        byHand[row] = chosen;
+        takenFrom[row] = picture.name;
         made[row] = png;
-        ++result.stationsWithPicture;
         std::string how = decoded.width == options.size && decoded.height == options.size ? "kept as it is"
                           : options.fit == PackFit::kFill ? "cropped to a centred square and scaled"
                                                           : "fitted inside, centred on transparency";
+        logoLine[row] = result.report.size();
         say(StationTable[row].stem + std::string(".png"), "logo",
-            std::to_string(width) + "x" + std::to_string(height) + " from " + picture.name + ", " + how +
-                ", " + size + ", for " + StationName(row));
+            std::to_string(width) + "x" + std::to_string(height) + " from " + picture.name +
+                (chosen ? " (given to it by hand)" : "") + ", " + how + ", " + size + ", for " + StationName(row));
     }
 
     for (int row = 0; row < kStationCount; ++row) {
@@ -144,6 +161,24 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
 PackResult MakePack(const std::vector<PackPicture>& pictures, const std::vector<std::string>& placeholders,
                     const PackOptions& options) {
     return MakePack(pictures.size(), [&](size_t i) { return pictures[i]; }, placeholders, options);
+}
+
+std::string PackSummary(const PackResult& pack) {
+    int refused = 0, unmatched = 0, ignored = 0, placeholders = 0, empty = 0;
+    for (const PackLine& line : pack.report) {
+        refused += line.kind == "refused";
+        unmatched += line.kind == "unmatched";
+        ignored += line.kind == "ignored";
+        placeholders += line.kind == "placeholder";
+        empty += line.kind == "empty";
+    }
+    std::string summary = CountWords(pack.stationsWithPicture, "logo made", "logos made");
+    if (refused) summary += ", " + CountWords(refused, "picture refused", "pictures refused");
+    if (unmatched) summary += ", " + CountWords(unmatched, "picture for no station", "pictures for no station");
+    if (ignored) summary += ", " + CountWords(ignored, "picture not used", "pictures not used");
+    if (placeholders) summary += ", " + CountWords(placeholders, "placeholder kept", "placeholders kept");
+    if (empty) summary += ", " + CountWords(empty, "slot left empty", "slots left empty");
+    return summary;
 }
 
 std::string PackReportText(const std::vector<PackLine>& report) {

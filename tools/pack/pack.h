@@ -52,6 +52,7 @@ struct PackPicture {
     bool decoded = false; // pixels holds the picture; bytes are not looked at
     Image pixels;
     std::string error;    // not empty: the picture is refused with this reason
+    int station = -1;     // a StationTable row chosen by hand for it, whatever its name; -1: matched by name
 };
 
 // What the maker wrote: "head.png" and its PNG bytes.
@@ -76,6 +77,11 @@ struct PackResult {
     int stationsWithPicture = 0;
 };
 
+// The pack's report in one line, the counts of its kinds with their nouns agreeing:
+// "9 logos made, 1 picture refused, 1 placeholder kept". Kinds that did not happen are left
+// out, but for the logos made.
+std::string PackSummary(const PackResult& pack);
+
 // The station row a picture's file name is for, or -1: its stem (the name without folders and
 // without its last extension) equal, ignoring case, to a station's file stem or to its name
 // ("Head Radio.jpg" is for head).
@@ -98,7 +104,9 @@ Image FitPicture(const Image& picture, int size, PackFit fit);
 bool EncodePng(const Image& picture, std::string* png, std::string* error);
 
 // The whole pack: every picture decoded, matched and fitted, the eleven files (or fewer, with
-// kLeaveEmpty) and the report. placeholders: the badge PNG of each station, in StationTable's
+// kLeaveEmpty) and the report. A picture given a station by hand (PackPicture::station) is
+// that station's, whatever its name, and wins over one matched to it by name wherever either
+// comes in the list; of two matched by name, or two given by hand, the first wins. placeholders: the badge PNG of each station, in StationTable's
 // order, used for stations without a picture under kPlaceholder; a missing or unreadable badge
 // leaves that station empty, and says so.
 PackResult MakePack(const std::vector<PackPicture>& pictures, const std::vector<std::string>& placeholders,

@@ -35,6 +35,9 @@ struct ReportLine {
     std::string message; // one sentence, without the file and line
 };
 
+// "1 line", "3 lines": a count with its noun agreeing, for every count a tool shows.
+std::string CountWords(long long count, const char* one, const char* many);
+
 // "value", "ignored", "warning", "logo", "empty".
 const char* ReportKindName(ReportKind kind);
 

@@ -11,6 +11,10 @@ const char* ReportKindName(ReportKind kind) {
     return "?";
 }
 
+std::string CountWords(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string ReportText(const std::vector<ReportLine>& lines) {
     std::string text;
     for (const ReportLine& line : lines) {

@@ -58,6 +58,11 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_refusal(const char* name, const char* 
     pictures.push_back(std::move(picture));
 }
 
+// Gives the picture handed over last to a station row by hand, whatever its name.
+EMSCRIPTEN_KEEPALIVE void studio_pack_station(int row) {
+    if (!pictures.empty()) pictures.back().station = row >= 0 && row < kStationCount ? row : -1;
+}
+
 // The largest picture file read, and the refusal of a larger one before its bytes are read.
 EMSCRIPTEN_KEEPALIVE double studio_pack_file_limit() { return (double)kLogoFileByteLimit; }
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_too_large(const char* name, double size) {
@@ -86,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_pack_file_name(int i) { return made.file
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_file_bytes(int i) { return (const uint8_t*)made.files[(size_t)i].bytes.data(); }
 EMSCRIPTEN_KEEPALIVE int studio_pack_file_size(int i) { return (int)made.files[(size_t)i].bytes.size(); }
 EMSCRIPTEN_KEEPALIVE const char* studio_pack_report() { return text.assign(PackReportText(made.report)).c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* studio_pack_summary() { return text.assign(PackSummary(made)).c_str(); }
 
 // The plug-in's version from its identity record, which names the package.
 EMSCRIPTEN_KEEPALIVE const char* studio_version() { return __GetModInfo()->version; }
