@@ -40,9 +40,11 @@ TEST(SettingsReport, EveryLineThatChangesNothingSaysWhy) {
         {";Size=1\n", {"f.ini:1: ignored: a comment (';Size=1'): the Size in it changes nothing\n"}},
         {"[Dialglyphs]\n", {"f.ini:1: ignored: a section header ([Dialglyphs])"}},
         {"hello\n", {"f.ini:1: ignored: no '=' in 'hello': not a setting\n"}},
-        {"#Size=1\n// Size=2\n", {"f.ini:1: ignored: '#Size=1': the plug-in takes only a ';' at the start of a line as a comment, "
-                                   "but no key starts with '#', so this line changes nothing, as a comment would\n",
-                                   "f.ini:2: ignored: '// Size=2': the plug-in takes only a ';'"}},
+        {"#Size=1\n// Size=2\n ; Size=3\n",
+         {"f.ini:1: ignored: '#Size=1': the plug-in takes only a ';' as the first byte of a line as a comment, but no key starts "
+          "with '#', so this line changes nothing, as a comment would\n",
+          "f.ini:2: ignored: '// Size=2': the plug-in takes only a ';'", "f.ini:3: ignored: ' ; Size=3': the plug-in takes only"}},
+        {"Size of the logo\n", {"f.ini:1: ignored: no '=' in 'Size of the logo': not a setting\n"}},
         {"Size=0.3;" + std::string(300, 'x') + "\n",
          {"f.ini:1: ignored: bytes 256-309 of the line (xxxx", "they change nothing\n", "f.ini:1: value: Size=0.3\n"}},
         {"Gap=0.1\0Y=5\n"s, {"f.ini:1: warning: a NUL byte at byte 8: the plug-in reads the line only up to it\n",

@@ -198,7 +198,6 @@ Meant MeantValue(int setting, std::string value) {
     }
     meant.written = value;
     meant.asRead = SettingNumberText(ReadSettingNumber(value.c_str()));
-    auto reads = [&](const std::string& why) { meant.why = why; };
     std::string lower;
     for (char c : value) lower += (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (kSettings[setting].type == Type::kBool) {
@@ -207,28 +206,28 @@ Meant MeantValue(int setting, std::string value) {
         for (const char* no : {"no", "false", "off"})
             if (lower == no) meant.text = "0", meant.number = 0;
         if (!meant.text.empty()) {
-            reads("the plug-in reads numbers only");
+            meant.why = "the plug-in reads numbers only";
             return meant;
         }
     }
     std::string number = value;
     if (number[0] == '+') {
         number.erase(0, 1);
-        reads("the plug-in reads no '+'");
+        meant.why = "the plug-in reads no '+'";
     }
     size_t comma = number.find(',');
     size_t start = !number.empty() && number[0] == '-' ? 1 : 0;
     if (comma != std::string::npos && (comma == start || Digits(number, start, comma)) && Digits(number, comma + 1, number.size())) {
         number[comma] = '.';
-        reads("the plug-in reads a comma as the end of the number");
+        meant.why = "the plug-in reads a comma as the end of the number";
     }
     char* end = nullptr;
     double x = strtod(number.c_str(), &end);
-    if (number.empty() || *end != 0 || !isfinite(x) || number.find_first_of("xXpP") != std::string::npos) return Meant();
+    if (number.empty() || *end != 0 || !isfinite(x) || number.find_first_of(" \txXpP") != std::string::npos) return Meant();
     size_t point = number.find('.');
     bool plain = (point == std::string::npos ? Digits(number, start, number.size())
                                              : (point == start || Digits(number, start, point)) && Digits(number, point + 1, number.size()));
-    if (!plain && meant.why.empty()) reads("the plug-in reads no exponent");
+    if (!plain && meant.why.empty()) meant.why = "the plug-in reads no exponent";
     meant.number = x;
     switch (kSettings[setting].type) {
     case Type::kFloat: meant.text = plain ? number : SettingNumberText((float)x); break;
@@ -242,8 +241,8 @@ Meant MeantValue(int setting, std::string value) {
     return meant;
 }
 
-// Whether a state holds `meant` in the setting: a float within a unit or two of its last place,
-// a whole number or a boolean exactly, the folder's text.
+// Whether a state holds `meant` in the setting: a float within a few units of its last place (the
+// reader's single-precision steps), a whole number or a boolean exactly, the folder's text.
 bool Holds(const State& state, int setting, const Meant& meant) {
     const unsigned char* bytes = state.bytes[setting];
     switch (kSettings[setting].type) {
@@ -417,9 +416,12 @@ struct Reader {
                                                 ": sections mean nothing to the plug-in, keys count wherever they stand");
             return;
         }
-        if (body[0] == '#' || body.compare(0, 2, "//") == 0) {
-            Say(ReportKind::kIgnored, line, "'" + Shown(body.substr(0, 30)) + "': the plug-in takes only a ';' at the start of a line "
-                                                "as a comment, but no key starts with '" + body.substr(0, body[0] == '#' ? 1 : 2) +
+        // Meant as a comment, and as harmless as one: no key starts so.
+        std::string lead = Trimmed(body);
+        size_t mark = lead[0] == '#' || lead[0] == ';' ? 1 : lead.compare(0, 2, "//") == 0 ? 2 : 0;
+        if (mark) {
+            Say(ReportKind::kIgnored, line, "'" + Shown(body.substr(0, 30)) + "': the plug-in takes only a ';' as the first byte of "
+                                                "a line as a comment, but no key starts with '" + lead.substr(0, mark) +
                                                 "', so this line changes nothing, as a comment would");
             return;
         }
@@ -471,9 +473,15 @@ struct Reader {
             return;
         }
         rest = Trimmed(rest.substr(rest.find_first_not_of(" \t:") == std::string::npos ? rest.size() : rest.find_first_not_of(" \t:")));
+        std::string fix = WriteFix(named, rest);
+        if (!rest.empty() && fix.empty()) { // words after the key: a note, not a value
+            Say(ReportKind::kIgnored, line, "no '=' in '" + Shown(body) + "': not a setting");
+            return;
+        }
         Say(ReportKind::kWarning, line, "no '=' in '" + Shown(body) + "', so this line changes nothing" +
-                                            WriteFix(named, rest, "; write its value after an '=', as in " + std::string(kSettings[named].key) + "=" +
-                                                                      ValueText(kDefaults, named)));
+                                            (fix.empty() ? "; write its value after an '=', as in " + std::string(kSettings[named].key) +
+                                                               "=" + ValueText(kDefaults, named)
+                                                         : fix));
     }
 
     // A key that is no setting, and the setting it was likely meant to be.
@@ -559,8 +567,8 @@ std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven) {
 
 // How many logos stand on either side of the centre.
 std::string SidesText(const StripAtRest& strip) {
-    if (strip.left == strip.right) return std::to_string(strip.left) + " logos on each side";
-    return std::to_string(strip.left) + " logos on the left and " + std::to_string(strip.right) + " on the right, lopsided";
+    if (strip.left == strip.right) return CountWords(strip.left, "logo", "logos") + " on each side";
+    return CountWords(strip.left, "logo", "logos") + " on the left and " + std::to_string(strip.right) + " on the right, lopsided";
 }
 
 } // namespace
