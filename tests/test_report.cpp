@@ -218,6 +218,19 @@ TEST(SettingsReport, MistakesModdersMakeAreWarnedAndEachFixReadsAsMeant) {
          {{"Gap=0.1", "0.1"}, {"FadeOut=2500", "2500"}, {"Y=0.02", "0.02"}, {"Touch=0", "0"}, {"Slide=300", "300"},
           {"Folder=mine", "mine"}},
          {}},
+        {"quotes and no-break spaces, as copied from a web page", "Folder=\"mypack\"\nGap='0.1'\nSide\xC2\xA0=3\n",
+         "3 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Folder=\"mypack\" keeps its quotes: the plug-in looks for the logos in texdb/\"mypack\"/; write "
+          "Folder=mypack\n",
+          "f.ini:2: warning: Gap='0.1' reads as 0: ''0.1'' is no part of a number, as the plug-in takes quotes as part of the value; "
+          "write Gap=0.1\n",
+          "f.ini:3: warning: spaces around the '=' or before the key make 'Side\\xC2\\xA0' (\\xC2\\xA0 is a no-break space, as "
+          "text copied from a web page has) a key the plug-in does not know, so this line changes nothing; write Side=3\n"},
+         {{"Folder=mypack", "mypack"}, {"Gap=0.1", "0.1"}, {"Side=3", "3"}}, {}},
+        {"a folder name ending in a no-break space", "Folder=mine\xC2\xA0\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Folder=mine\\xC2\\xA0 keeps its no-break spaces (\\xC2\\xA0): the plug-in looks for the logos in "
+          "texdb/mine\\xC2\\xA0/; write Folder=mine\n"},
+         {{"Folder=mine", "mine"}}, {}},
         {"a setting without '='", "Size 0.3\nSide: 1\nTime\n", "3 warnings, 0 unknown keys, 0 empty logo slots",
          {"f.ini:1: warning: no '=' in 'Size 0.3', so this line changes nothing; write Size=0.3\n",
           "f.ini:2: warning: no '=' in 'Side: 1', so this line changes nothing; write Side=1\n",

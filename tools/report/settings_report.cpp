@@ -134,10 +134,27 @@ bool Blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+// A no-break space (C2 A0 in UTF-8), as text copied from a web page has: a space to a person,
+// two bytes of a key or value to the plug-in.
+const char kNoBreakSpace[] = "\xC2\xA0";
+
+// Without the spaces, tabs and no-break spaces at either end.
+std::string Trimmed(std::string text) {
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string& space : {std::string(" "), std::string("\t"), std::string(kNoBreakSpace)}) {
+            if (text.compare(0, space.size(), space) == 0) text.erase(0, space.size()), trimmed = true;
+            if (text.size() >= space.size() && text.compare(text.size() - space.size(), space.size(), space) == 0)
+                text.erase(text.size() - space.size()), trimmed = true;
+        }
+    }
+    return text;
+}
+
+// A key as a warning quotes it ("' Y'"), saying what a no-break space in it is.
+std::string KeyShown(const std::string& key) {
+    return "'" + Shown(key) + "'" + (key.find(kNoBreakSpace) != std::string::npos ? " (\\xC2\\xA0 is a no-break space, as text "
+                                                                                    "copied from a web page has)" : "");
 }
 
 const char kBom[] = "\xEF\xBB\xBF";
@@ -188,15 +205,25 @@ struct Meant {
     double number = 0;
 };
 
+// A value in quotes, as some INI files write them ("0.2", 'mypack'), without its quotes.
+std::string Unquoted(const std::string& value) {
+    bool quoted = value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+    return quoted ? Trimmed(value.substr(1, value.size() - 2)) : value;
+}
+
 Meant MeantValue(int setting, std::string value) {
     value = Trimmed(WithoutLineEnd(value.substr(0, value.find(';'))));
     Meant meant;
     if (value.empty()) return meant;
     if (kSettings[setting].type == Type::kText) {
-        if (value.find_first_of(" \t\r") == std::string::npos) meant.text = value;
+        if (value.find_first_of(" \t\r") == std::string::npos) meant.text = Unquoted(value);
         return meant;
     }
     meant.written = value;
+    if (Unquoted(value) != value) {
+        value = Unquoted(value);
+        meant.why = "the plug-in takes quotes as part of the value";
+    }
     meant.asRead = SettingNumberText(ReadSettingNumber(value.c_str()));
     std::string lower;
     for (char c : value) lower += (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -375,6 +402,17 @@ struct Reader {
                                                             (next == ' ' ? "space" : "carriage return") +
                                                             ", '" + Shown(dropped) + "' is dropped");
                 }
+                // Quotes and no-break spaces are part of the name to the plug-in.
+                std::string folder = (const char*)state.bytes[setting], meantFolder = Trimmed(Unquoted(folder));
+                if (kept < 63 && meantFolder != folder && !meantFolder.empty()) {
+                    Meant meant;
+                    meant.text = meantFolder;
+                    std::string fix = Fix(setting, meant);
+                    Say(ReportKind::kWarning, line, std::string(s.key) + "=" + value + " keeps its " +
+                                                        (Unquoted(folder) != folder ? "quotes" : "no-break spaces (\\xC2\\xA0)") +
+                                                        ": the plug-in looks for the logos in texdb/" + value + "/" +
+                                                        (fix.empty() ? "" : "; write " + fix));
+                }
             } else {
                 std::string cut = rawValue.substr(0, rawValue.find_first_of(" ;\r"));
                 if (cut.empty())
@@ -451,8 +489,8 @@ struct Reader {
             return;
         }
         if (bare != key) {
-            Say(ReportKind::kWarning, line, "spaces around the '=' or before the key make '" + shownKey +
-                                                "' a key the plug-in does not know, so this line changes nothing" +
+            Say(ReportKind::kWarning, line, "spaces around the '=' or before the key make " + KeyShown(key) +
+                                                " a key the plug-in does not know, so this line changes nothing" +
                                                 WriteFix(named, value, "; write the key and its value with no space around the '='"));
             return;
         }
