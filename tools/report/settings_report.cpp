@@ -300,14 +300,20 @@ std::string Fix(int setting, const Meant& meant) {
     return holds ? line : "";
 }
 
-// For a line that changes nothing: "; write Size=0.2 (the plug-in reads a comma as the end of
-// the number, so 0,2 would read as 0)", or `otherwise` when no line is known to read as meant.
-std::string WriteFix(int setting, const std::string& value, const std::string& otherwise = "") {
+// For a line that changes nothing, the line to write and why the value as written would read
+// otherwise: "Size=0.2 (the plug-in reads a comma as the end of the number, so 0,2 would read as
+// 0)"; "" when no line is known to read as meant.
+std::string FixAndWhy(int setting, const std::string& value) {
     Meant meant = MeantValue(setting, value);
     std::string fix = Fix(setting, meant);
-    if (fix.empty()) return otherwise;
-    std::string why = meant.why.empty() ? "" : " (" + meant.why + ", so " + Shown(meant.written) + " would read as " + meant.asRead + ")";
-    return "; write " + fix + why;
+    if (fix.empty() || meant.why.empty()) return fix;
+    return fix + " (" + meant.why + ", so " + Shown(meant.written) + " would read as " + meant.asRead + ")";
+}
+
+// "; write Size=0.2 (...)" as above, or `otherwise`.
+std::string WriteFix(int setting, const std::string& value, const std::string& otherwise = "") {
+    std::string fix = FixAndWhy(setting, value);
+    return fix.empty() ? otherwise : "; write " + fix;
 }
 
 // For a value read otherwise than meant: ", as the plug-in reads no exponent; write Time=1000",
@@ -495,6 +501,7 @@ struct Reader {
             return;
         }
         // A known key, written as it should be, that set nothing: Folder with no value.
+        if (named != kSettingFolder) return;
         Say(ReportKind::kWarning, line, "Folder has no value (a space or ';' right after '=' ends it), so Folder stays " +
                                             ValueText(state, kSettingFolder) + WriteFix(named, value));
     }
@@ -532,10 +539,8 @@ struct Reader {
             message += "the settings are " + KeysInWords(all, "and");
         } else {
             message += "did you mean " + KeysInWords(likely, "or") + "?";
-            if (likely.size() == 1) {
-                std::string fix = WriteFix(likely[0], value);
-                if (!fix.empty()) message += " Then write" + fix.substr(strlen("; write"));
-            }
+            std::string fix = likely.size() == 1 ? FixAndWhy(likely[0], value) : "";
+            if (!fix.empty()) message += " Then write " + fix;
         }
         lines.push_back({ReportKind::kWarning, file, line, message, true});
     }
