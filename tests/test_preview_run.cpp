@@ -331,14 +331,16 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     Workspace::Result run = work.Run("--settings s.ini --logos p --timeline plan.txt --frames 200,300 --out out");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    for (const char* line : {"s.ini:2: ignored: spaces around the '='", "s.ini:1: value: Debug=1\n",
+    for (const char* line : {"s.ini:2: warning: spaces around the '='", "s.ini:1: value: Debug=1\n",
                              "p/Head.png: warning: differs from head.png only in case",
                              "p/head.png: empty: missing: the plug-in reads texdb/radio/head.png",
                              "p/lips.png: empty: a GIF", "p/mp3.png: empty: missing",
                              "p/dcfm.png: logo: 8x8, fills the dcfm slot (row 1)\n",
-                             "--- 1 warning, 1 line that changes nothing, 3 empty logo slots\n"})
+                             "--- 2 warnings, 0 unknown keys, 3 empty logo slots\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin:\n" << run.out;
     std::string report = ReadText(work.Path("out/report.txt"));
+    EXPECT_EQ(report.rfind("2 warnings, 0 unknown keys, 3 empty logo slots\ns.ini:2: warning: spaces around", 0), 0u)
+        << "the summary first, then the warnings:\n" << report;
     EXPECT_NE(report.find("p/mp3.png: empty: missing"), std::string::npos) << report;
     EXPECT_NE(run.out.find(report), std::string::npos) << "the file holds what was printed";
 
@@ -355,6 +357,34 @@ TEST(PreviewRun, BrokenPackAndSettingsAreReportedAndPlayedAsOnThePhone) {
     DrawBackdrop(backdrop);
     EXPECT_EQ(At(frame, 960, 108), At(backdrop, 960, 108));
     EXPECT_EQ(At(frame, 1145, 108), Expected(backdrop, 1, 89, 1145, 108));
+}
+
+// A Folder outside texdb is not followed: the preview writes the whole report, the Folder's
+// warning among the others, and plays the story with every slot empty, as for any run with
+// warnings.
+TEST(PreviewRun, AFolderOutsideTexdbLeavesEverySlotEmptyAndTheReportWhole) {
+    Workspace work;
+    work.MakePack("pack");
+    WriteText(work.Path("up.ini"), "Debug=1\nFolder=../x\nSide=20\nSize=2\nSideAlpha=300\nY=-0.5\n");
+    WriteText(work.Path("plan.txt"), "0 station 0\n0 name on\n400 end\n");
+    Workspace::Result run = work.Run("--settings up.ini --logos pack --timeline plan.txt --frames 200 --out out");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("logos    pack -> texdb/../x/ (outside texdb: not laid out, every slot stays empty)\n"), std::string::npos)
+        << run.out;
+    std::string report = ReadText(work.Path("out/report.txt"));
+    EXPECT_EQ(report.rfind("5 warnings, 0 unknown keys, 0 empty logo slots\n", 0), 0u) << report;
+    for (const char* line : {"up.ini:2: warning: Folder=../x (line 2) leaves the texdb folder", "up.ini:3: warning: Side=20",
+                             "up.ini:4: warning: Size=2", "up.ini:5: warning: SideAlpha=300", "up.ini:6: warning: Y=-0.5",
+                             "pack/head.png: logo: 8x8"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\nnot in:\n" << report;
+    std::string log = ReadText(work.Path("out/Dialglyphs.log"));
+    for (const char* stem : kStems)
+        EXPECT_NE(log.find("/texdb/../x/" + std::string(stem) + ".png: (nil)\n"), std::string::npos) << stem << "\n" << log;
+    Image frame = ReadFrame(work.Path("out/frame-000200ms.png"));
+    Image backdrop(1920, 1080);
+    DrawBackdrop(backdrop);
+    EXPECT_EQ(At(frame, 960, 300), At(backdrop, 960, 300)) << "no logo drawn";
 }
 
 // Names that are no logo file, and a logo padded far beyond any logo's size, are refused by name
@@ -451,7 +481,6 @@ TEST(PreviewRun, TallScreensGetSheetsAndGifsOfASaneSize) {
 TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
     Workspace work;
     WriteText(work.Path("plan.txt"), "0 name on\n# next\n100 jump\n");
-    WriteText(work.Path("up.ini"), "Folder=../up\n");
     WriteText(work.Path("afile"), "");
     struct BadCase {
         std::string arguments, message;
@@ -463,7 +492,6 @@ TEST(PreviewRun, BadInputIsNamedAndLeavesNothingBehind) {
         {"--timeline plan.txt", "plan.txt:3: unknown word 'jump'"},
         {"--timeline missing.txt", "missing.txt: cannot read: No such file or directory"},
         {"--settings missing.ini", "missing.ini: cannot read: No such file or directory"},
-        {"--settings up.ini", "up.ini:1: Folder=../up leaves the texdb folder"},
         {"--plugin missing.so", "missing.so: cannot read"},
         {"--plugin afile", "cannot load the plug-in"},
         {"--frames 10,ten", "--frames: 'ten' is not a time"},

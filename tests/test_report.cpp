@@ -36,17 +36,15 @@ TEST(SettingsReport, EveryLineThatChangesNothingSaysWhy) {
         std::vector<std::string> lines; // parts of the report that must be there, each from its start
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBFSize=0.3\n",
-         {"f.ini:1: ignored: a byte-order mark (EF BB BF", "so this Size changes nothing; save the file without the mark",
-          "f.ini: value: Size=0.17 (default)"}},
-        {"Size = 0.3\n", {"f.ini:1: ignored: spaces around the '=' or before the key make 'Size ' a key", "write Size=0.3"}},
-        {" Y=0.1\n", {"f.ini:1: ignored: spaces around", "' Y' a key", "f.ini: value: Y=0.015 (default)"}},
-        {"Sizes=1\nSideAlph=1\n", {"f.ini:1: ignored: unknown key 'Sizes'\n", "f.ini:2: ignored: unknown key 'SideAlph'\n"}},
         {"=5\n", {"f.ini:1: ignored: no key before the '='\n"}},
         {";Size=1\n", {"f.ini:1: ignored: a comment (';Size=1'): the Size in it changes nothing\n"}},
         {"[Dialglyphs]\n", {"f.ini:1: ignored: a section header ([Dialglyphs])"}},
         {"hello\n", {"f.ini:1: ignored: no '=' in 'hello': not a setting\n"}},
-        {"Folder=\n", {"f.ini:1: ignored: Folder has no value", "so Folder stays radio\n"}},
+        {"#Size=1\n// Size=2\n ; Size=3\n",
+         {"f.ini:1: ignored: '#Size=1': the plug-in takes only a ';' as the first byte of a line as a comment, but no key starts "
+          "with '#', so this line changes nothing, as a comment would\n",
+          "f.ini:2: ignored: '// Size=2': the plug-in takes only a ';'", "f.ini:3: ignored: ' ; Size=3': the plug-in takes only"}},
+        {"Size of the logo\n", {"f.ini:1: ignored: no '=' in 'Size of the logo': not a setting\n"}},
         {"Size=0.3;" + std::string(300, 'x') + "\n",
          {"f.ini:1: ignored: bytes 256-309 of the line (xxxx", "they change nothing\n", "f.ini:1: value: Size=0.3\n"}},
         {"Gap=0.1\0Y=5\n"s, {"f.ini:1: warning: a NUL byte at byte 8: the plug-in reads the line only up to it\n",
@@ -70,9 +68,12 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         {longComment() + "Size=5\n",
          {"f.ini:1: warning: bytes 256-261 of the line (Size=5) are past the 255 bytes", "and they set Size=5\n",
           "f.ini:1: value: Size=5\n"}},
-        {"Size= 0.2\n", {"f.ini:1: warning: Size has no value (a space or ';' right after '=' ends it), which reads as 0: Size=0\n"}},
+        {"Size= 0.2\n", {"f.ini:1: warning: Size has no value (a space or ';' right after '=' ends it), which reads as 0: Size=0; write Size=0.2\n"}},
         {"Time=1e3\nTouch=yes\n",
-         {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number", "f.ini:2: warning: Touch=yes reads as 0: 'yes'"}},
+         {"f.ini:1: warning: Time=1e3 reads as 1: 'e3' is no part of a number, as the plug-in reads no exponent; write Time=1000\n",
+          "f.ini:2: warning: Touch=yes reads as 0: 'yes' is no part of a number, as the plug-in reads numbers only; write Touch=1\n"}},
+        {"Time=3000ms\n", {"f.ini:1: warning: Time=3000ms reads as 3000: 'ms' is no part of a number (only '-', digits and a '.' "
+                           "fraction are)\n"}},
         {"Time=3000.9\nSide=-2.5\n",
          {"f.ini:1: warning: Time=3000.9 reads as 3000: the plug-in keeps whole numbers only and drops the fraction\n",
           "f.ini:2: warning: Side=-2.5 reads as -2: the plug-in keeps whole"}},
@@ -108,6 +109,195 @@ TEST(SettingsReport, LinesReadOtherwiseThanMeantAreWarned) {
         EXPECT_TRUE(Has(text, "value: Folder=mypack\n")) << text;
     }
     EXPECT_TRUE(Has(Text("Size=0.30\r\nSideScale=1.\r\n"), "f.ini:2: value: SideScale=1\n"));
+}
+
+// ---- The mistakes modders make, each with its warning and the fix it suggests.
+
+template <class T, class D> void SetDefault(T& variable, D value) { variable = (T)value; }
+void SetDefault(SettingText& variable, const char* value) { snprintf(variable, sizeof(variable), "%s", value); }
+
+template <class T> std::string AsText(T value) { return SettingNumberText((float)value); }
+std::string AsText(const SettingText& value) { return value; }
+
+// What the plug-in's own reader sets `key` to from these bytes, starting from its built-in
+// defaults; the plug-in's settings are put back as they were.
+std::string PluginReads(const std::string& bytes, const std::string& key) {
+#define SAVE_SETTING(name, kind, ...) Setting##kind saved##name; memcpy(&saved##name, &name, sizeof(name));
+    SETTINGS_TABLE(SAVE_SETTING)
+#undef SAVE_SETTING
+#define RESET_SETTING(name, kind, value, ...) SetDefault(name, SETTING_DEFAULT_VALUE(kind, value));
+    SETTINGS_TABLE(RESET_SETTING)
+#undef RESET_SETTING
+    FILE* file = fmemopen((void*)bytes.data(), bytes.size(), "r");
+    ReadSettingsLines(file);
+    fclose(file);
+    std::string value = "no such setting";
+#define READ_BACK(name, ...) if (key == #name) value = AsText(name);
+    SETTINGS_TABLE(READ_BACK)
+#undef READ_BACK
+#define RESTORE_SETTING(name, ...) memcpy(&name, &saved##name, sizeof(name));
+    SETTINGS_TABLE(RESTORE_SETTING)
+#undef RESTORE_SETTING
+    return value;
+}
+
+// Whether the plug-in reads the fix "Key=value" as `meant`: a number within a unit or two in the
+// float's last place (the reader's single precision), a folder exactly.
+void ExpectReadAsMeant(const std::string& fix, const std::string& meant) {
+    std::string key = fix.substr(0, fix.find('=')), read = PluginReads(fix + "\n", key);
+    if (key == "Folder") {
+        EXPECT_EQ(read, meant) << fix;
+        return;
+    }
+    double want = strtod(meant.c_str(), nullptr), got = strtod(read.c_str(), nullptr);
+    EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, fabs(want))) << fix << " reads as " << read;
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark) {
+    std::string wide = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : ascii) wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return wide;
+}
+
+std::string Utf32(const std::string& ascii, bool bigEndian, bool mark) {
+    std::string wide = mark ? (bigEndian ? "\0\0\xFE\xFF"s : "\xFF\xFE\0\0"s) : "";
+    for (char c : ascii) wide += bigEndian ? std::string{'\0', '\0', '\0', c} : std::string{c, '\0', '\0', '\0'};
+    return wide;
+}
+
+TEST(SettingsReport, MistakesModdersMakeAreWarnedAndEachFixReadsAsMeant) {
+    struct Fix {
+        std::string line, meant; // "Size=0.2", as the report suggests it, and the value the modder meant
+    };
+    struct Case {
+        std::string name, bytes;
+        std::string summary;            // the report's first line
+        std::vector<std::string> lines; // parts of the report that must be there
+        std::vector<Fix> fixes;
+        std::vector<std::string> absent;
+    };
+    const std::string file = "[Dialglyphs]\r\nSize=0.25\r\nSide=3\r\n";
+    const std::string wide = "f.ini: warning: the file is ";
+    const std::string saveAs = ": the plug-in reads single bytes and finds a NUL byte beside each letter, so it changes nothing; "
+                               "save it as UTF-8 or plain text (ANSI) instead\n";
+    const Case cases[] = {
+        {"misspelt keys", "Szie=0.25\nSideAplha=200\nHideTxt=0\n", "0 warnings, 3 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Szie is no setting, so this line changes nothing; did you mean Size? Then write Size=0.25\n",
+          "f.ini:2: warning: SideAplha is no setting, so this line changes nothing; did you mean SideAlpha? Then write SideAlpha=200\n",
+          "f.ini:3: warning: HideTxt is no setting, so this line changes nothing; did you mean HideText? Then write HideText=0\n"},
+         {{"Size=0.25", "0.25"}, {"SideAlpha=200", "200"}, {"HideText=0", "0"}}, {}},
+        {"a letter doubled, missing, or a space in the key", "YY=0.05\nFadeOu=400\nSide Scale=0.5\nFolders=mine\n",
+         "0 warnings, 4 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: YY is no setting, so this line changes nothing; did you mean Y? Then write Y=0.05\n",
+          "did you mean FadeOut? Then write FadeOut=400\n", "did you mean SideScale? Then write SideScale=0.5\n",
+          "did you mean Folder? Then write Folder=mine\n"},
+         {{"Y=0.05", "0.05"}, {"FadeOut=400", "400"}, {"SideScale=0.5", "0.5"}, {"Folder=mine", "mine"}}, {}},
+        {"keys near two settings, or none", "Sixe=3\nX=1\nLogo=big\n", "0 warnings, 3 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Sixe is no setting, so this line changes nothing; did you mean Size or Side?\n",
+          "f.ini:2: warning: X is no setting, so this line changes nothing; the settings are Size, Y, Time, FadeIn, FadeOut, Side, "
+          "SideScale, SideAlpha, Gap, Slide, Touch, GameRadio, HideText, Folder and Debug\n",
+          "f.ini:3: warning: Logo is no setting"},
+         {}, {"Then write"}},
+        {"spaces and a decimal comma", "Size = 0,2\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: spaces around the '=' or before the key make 'Size ' a key the plug-in does not know, so this line "
+          "changes nothing; write Size=0.2 (the plug-in reads a comma as the end of the number, so 0,2 would read as 0)\n"},
+         {{"Size=0.2", "0.2"}}, {}},
+        {"spaces before the key", " Y=0.1\nGap =0.1 ; wider\n", "2 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: spaces around the '=' or before the key make ' Y' a key the plug-in does not know, so this line changes "
+          "nothing; write Y=0.1\n", "f.ini:2: warning: spaces around", "; write Gap=0.1\n", "f.ini: value: Y=0.015 (default)\n"},
+         {{"Y=0.1", "0.1"}, {"Gap=0.1", "0.1"}}, {}},
+        {"values read otherwise than meant", "Gap=0,1\nFadeOut=2.5e3\nY=+0.02\nTouch=off\nSlide= 300\nFolder= mine\n",
+         "6 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Gap=0,1 reads as 0: ',1' is no part of a number, as the plug-in reads a comma as the end of the number; "
+          "write Gap=0.1\n",
+          "f.ini:2: warning: FadeOut=2.5e3 reads as 2: 'e3' is no part of a number, as the plug-in reads no exponent; write FadeOut=2500\n",
+          "f.ini:3: warning: Y=+0.02 reads as 0: '+0.02' is no part of a number, as the plug-in reads no '+'; write Y=0.02\n",
+          "f.ini:4: warning: Touch=off reads as 0: 'off' is no part of a number, as the plug-in reads numbers only; write Touch=0\n",
+          "f.ini:5: warning: Slide has no value (a space or ';' right after '=' ends it), which reads as 0: Slide=0; write Slide=300\n",
+          "f.ini:6: warning: Folder has no value (a space or ';' right after '=' ends it), so Folder stays radio; write Folder=mine\n"},
+         {{"Gap=0.1", "0.1"}, {"FadeOut=2500", "2500"}, {"Y=0.02", "0.02"}, {"Touch=0", "0"}, {"Slide=300", "300"},
+          {"Folder=mine", "mine"}},
+         {}},
+        {"quotes and no-break spaces, as copied from a web page", "Folder=\"mypack\"\nGap='0.1'\nSide\xC2\xA0=3\n",
+         "3 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Folder=\"mypack\" keeps its quotes: the plug-in looks for the logos in texdb/\"mypack\"/; write "
+          "Folder=mypack\n",
+          "f.ini:2: warning: Gap='0.1' reads as 0: ''0.1'' is no part of a number, as the plug-in takes quotes as part of the value; "
+          "write Gap=0.1\n",
+          "f.ini:3: warning: spaces around the '=' or before the key make 'Side\\xC2\\xA0' (\\xC2\\xA0 is a no-break space, as "
+          "text copied from a web page has) a key the plug-in does not know, so this line changes nothing; write Side=3\n"},
+         {{"Folder=mypack", "mypack"}, {"Gap=0.1", "0.1"}, {"Side=3", "3"}}, {}},
+        {"a folder name ending in a no-break space", "Folder=mine\xC2\xA0\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Folder=mine\\xC2\\xA0 keeps its no-break spaces (\\xC2\\xA0): the plug-in looks for the logos in "
+          "texdb/mine\\xC2\\xA0/; write Folder=mine\n"},
+         {{"Folder=mine", "mine"}}, {}},
+        {"a setting without '='", "Size 0.3\nSide: 1\nTime\n", "3 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: no '=' in 'Size 0.3', so this line changes nothing; write Size=0.3\n",
+          "f.ini:2: warning: no '=' in 'Side: 1', so this line changes nothing; write Side=1\n",
+          "f.ini:3: warning: no '=' in 'Time', so this line changes nothing; write its value after an '=', as in Time=3000\n"},
+         {{"Size=0.3", "0.3"}, {"Side=1", "1"}}, {}},
+        {"UTF-16LE with a byte-order mark", Utf16(file, false, true), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-16 (little-endian, with a byte-order mark), as Notepad saves it as \"Unicode\"" + saveAs}, {}, {"NUL byte at"}},
+        {"UTF-16LE without a byte-order mark", Utf16(file, false, false), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-16 (little-endian, without a byte-order mark), as Notepad saves it as \"Unicode\"" + saveAs}, {}, {"NUL byte at"}},
+        {"UTF-16BE with a byte-order mark", Utf16(file, true, true), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-16 (big-endian, with a byte-order mark), as Notepad saves it as \"Unicode big endian\"" + saveAs}, {}, {"NUL byte at"}},
+        {"UTF-16BE without a byte-order mark", Utf16(file, true, false), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-16 (big-endian, without a byte-order mark), as Notepad saves it as \"Unicode big endian\"" + saveAs}, {}, {"NUL byte at"}},
+        {"UTF-32LE with a byte-order mark", Utf32(file, false, true), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-32 (little-endian, with a byte-order mark): the plug-in reads single bytes and finds three NUL bytes beside "
+                 "each letter, so it changes nothing; save it as UTF-8"}, {}, {"NUL byte at"}},
+        {"UTF-32BE without a byte-order mark", Utf32(file, true, false), "1 warning, 0 unknown keys, 0 empty logo slots",
+         {wide + "UTF-32 (big-endian, without a byte-order mark)"}, {}, {"NUL byte at"}},
+        {"CR line ends", "[Dialglyphs]\rSize=0.25\rSide=3", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini: warning: the lines end in a carriage return alone (CR, as old Mac editors end them): the plug-in ends a line only at "
+          "a line feed and reads the whole file as one line, so it changes nothing; save it with Windows (CR LF) or Unix (LF) line ends\n"},
+         {}, {"section header"}},
+        {"CR line ends, the first line a setting", "Size=0.25\rSide=3\r", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"so of all it holds only Size=0.25 takes effect; save it with"}, {}, {}},
+        {"one carriage return alone among line feeds", "Size=0.25\rSide=3\nGap=0.1\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: a carriage return without a line feed after 'Size=0.25': the plug-in ends a line only at a line feed, so "
+          "'Side=3' is part of this line and changes nothing; put it on a line of its own\n"},
+         {}, {}},
+        {"CR LF with a byte-order mark before the section header", "\xEF\xBB\xBF" + file, "No problems found",
+         {"f.ini:1: ignored: a section header ([Dialglyphs]), after a byte-order mark, which does no harm before it",
+          "f.ini:2: value: Size=0.25\n", "f.ini:3: value: Side=3\n"},
+         {}, {"warning"}},
+        {"CR LF with a byte-order mark before a key", "\xEF\xBB\xBFSize=0.25\r\nSide=3\r\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: a byte-order mark (EF BB BF, as an editor's \"UTF-8 with BOM\" writes it) before the key makes "
+          "'\\xEF\\xBB\\xBFSize' a key the plug-in does not know, so this Size changes nothing; save the file as UTF-8 without the "
+          "mark, or let it begin with a line the mark does no harm to, such as [Dialglyphs]\n",
+          "f.ini: value: Size=0.17 (default)\n"},
+         {}, {}},
+        {"a byte-order mark before a key with spaces", "\xEF\xBB\xBFSize = 0.3\n", "1 warning, 0 unknown keys, 0 empty logo slots",
+         {"such as [Dialglyphs]; write Size=0.3\n"}, {{"Size=0.3", "0.3"}}, {}},
+        {"a Folder that leaves texdb among four other faults", "Folder=../x\nSide=20\nSize=2\nSideAlpha=300\nY=-0.5\n",
+         "5 warnings, 0 unknown keys, 0 empty logo slots",
+         {"f.ini:1: warning: Folder=../x (line 1) leaves the texdb folder: the plug-in looks for the logos in texdb/../x/, outside it; "
+          "the preview and the studio lay logos out only inside texdb, so they leave every slot empty\n",
+          "f.ini:2: warning: Side=20 (line 2): the strip draws each station of the ring once",
+          "f.ini:3: warning: Size=2 (line 3): the centre logo (2160 px) is wider than the screen",
+          "f.ini:4: warning: SideAlpha=300 (line 4): above 255", "f.ini:5: warning: Y=-0.5 (line 5) with Size=2 (line 3): the logos run off the top",
+          "f.ini:1: value: Folder=../x\n"},
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = ReportDocument(SettingsReport("f.ini", c.bytes, 1920, 1080));
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.summary) << text;
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(text, line)) << line << "\nnot in:\n" << text;
+        for (const std::string& line : c.absent) EXPECT_FALSE(Has(text, line)) << line << "\nin:\n" << text;
+        for (const Fix& fix : c.fixes) {
+            EXPECT_TRUE(Has(text, "write " + fix.line + "\n") || Has(text, "write " + fix.line + " (")) << fix.line << "\nnot in:\n" << text;
+            ExpectReadAsMeant(fix.line, fix.meant);
+        }
+        // Warnings come before every note, right after the summary.
+        size_t lastWarning = text.rfind(": warning: "), firstNote = text.find(": value: ");
+        EXPECT_LT(lastWarning == std::string::npos ? 0 : lastWarning, firstNote) << text;
+    }
+    // A byte-order mark before a key is mended, as the warning says, by a line before it.
+    EXPECT_EQ(PluginReads("\xEF\xBB\xBF[Dialglyphs]\r\nSize=0.25\r\n", "Size"), "0.25");
+    EXPECT_EQ(strtof(PluginReads("\xEF\xBB\xBFSize=0.25\r\n", "Size").c_str(), nullptr), kDefaultSize) << "the mark makes the key unknown";
 }
 
 TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine) {

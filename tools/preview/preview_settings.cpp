@@ -24,10 +24,8 @@ void ParsePreviewSettings(const std::string& text, PreviewSettings* settings) {
 }
 
 bool CheckPreviewFolder(const std::string& path, const PreviewSettings& settings, std::string* error) {
-    // The plug-in takes the folder as it is; the preview lays the logos out inside its own game
-    // directory and will not follow a folder that climbs out of it.
-    std::string folder = "/" + settings.folder + "/";
-    if (folder.find("/../") == std::string::npos) return true;
+    // The plug-in takes the folder as it is; the tools lay logos out only inside texdb.
+    if (!FolderLeavesTexdb(settings.folder)) return true;
     *error = path + ":" + std::to_string(settings.folderLine) + ": Folder=" + settings.folder +
              " leaves the texdb folder; the preview lays logos out only inside it";
     return false;

@@ -91,19 +91,6 @@ void GifSize(const Options& options, int* width, int* height) {
     }
 }
 
-// "3 warnings, 2 lines that change nothing, 1 empty logo slot".
-std::string ReportSummary(const std::vector<ReportLine>& report) {
-    int warnings = 0, ignored = 0, empty = 0;
-    for (const ReportLine& line : report) {
-        warnings += line.kind == ReportKind::kWarning;
-        ignored += line.kind == ReportKind::kIgnored;
-        empty += line.kind == ReportKind::kEmpty;
-    }
-    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
-    return count(warnings, "warning", "warnings") + ", " + count(ignored, "line that changes nothing", "lines that change nothing") +
-           ", " + count(empty, "empty logo slot", "empty logo slots");
-}
-
 } // namespace
 
 int RunPreview(const Options& options, const char* defaultPlugin, const char* defaultLogos) {
@@ -145,7 +132,8 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     ReadSettings read;
     std::vector<ReportLine> report = SettingsReport(options.settingsPath, settingsBytes, options.width, options.height, &read);
     PreviewSettings settings = PreviewSettingsFrom(read);
-    if (!CheckPreviewFolder(options.settingsPath, settings, &error)) return fail(error);
+    // A folder outside texdb is not followed: its slots stay empty, as the report says.
+    const bool laidOut = !FolderLeavesTexdb(settings.folder);
 
     // The logo pack: every file of its folder goes where the plug-in looks, under its own name, so
     // that a missing, misnamed or broken logo leaves its slot empty as on the phone.
@@ -169,9 +157,9 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     if (!options.settingsPath.empty())
         if (!WriteWholeFile(box.config + "/" + kSettingsName, settingsBytes, &error)) return fail(error);
     std::string logoDir = box.game + "/texdb/" + settings.folder;
-    if (!MakeDirectories(logoDir)) return fail(logoDir + ": cannot create: " + strerror(errno));
+    if (laidOut && !MakeDirectories(logoDir)) return fail(logoDir + ": cannot create: " + strerror(errno));
     for (const PackFile& file : pack)
-        if (file.refused.empty() && !WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error)) return fail(error);
+        if (laidOut && file.refused.empty() && !WriteWholeFile(logoDir + "/" + file.name, file.bytes, &error)) return fail(error);
 
     OutputSet outputs;
     if (!outputs.Begin(Absolute(options.outDir, cwd), options.outDir, &error)) return fail(error);
@@ -194,9 +182,10 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         return fail(std::string("cannot load the plug-in: ") + loadError);
     printf("plug-in  %s\n", options.pluginPath.empty() ? pluginPath.c_str() : options.pluginPath.c_str());
     printf("settings %s\n", options.settingsPath.empty() ? "the plug-in's defaults" : options.settingsPath.c_str());
-    printf("logos    %s -> texdb/%s/\n", logosDir.c_str(), settings.folder.c_str());
+    printf("logos    %s -> texdb/%s/%s\n", logosDir.c_str(), settings.folder.c_str(),
+           laidOut ? "" : " (outside texdb: not laid out, every slot stays empty)");
     printf("screen   %dx%d, %d frames a second, %u ms\n", options.width, options.height, options.fps, end);
-    std::string reportText = ReportText(report);
+    std::string reportText = ReportDocument(report);
     printf("--- what the plug-in makes of the settings and the logos (also in %s):\n%s--- %s\n",
            outputs.Shown("report.txt").c_str(), reportText.c_str(), ReportSummary(report).c_str());
     if (SimLoaderCountCalls(kSimInstallHook) == 0)

@@ -33,6 +33,7 @@ struct ReportLine {
     std::string file;    // the settings file's or the logo's name, as the caller gave it
     int line = 0;        // 1-based line of the settings file; 0 when not about one line
     std::string message; // one sentence, without the file and line
+    bool unknownKey = false; // a warning about a key that is no setting (Szie=0.25)
 };
 
 // "1 line", "3 lines": a count with its noun agreeing, for every count a tool shows.
@@ -44,6 +45,18 @@ const char* ReportKindName(ReportKind kind);
 // One line of text per report line: "FILE:LINE: KIND: MESSAGE", or "FILE: KIND: MESSAGE" when
 // the line is 0 (and "KIND: MESSAGE" when the file is empty too); each ends with a line feed.
 std::string ReportText(const std::vector<ReportLine>& lines);
+
+// The report's first line, what a modder looks at first: "2 warnings, 1 unknown key, 0 empty
+// logo slots" (unknown keys are not counted among the warnings), or "No problems found".
+std::string ReportSummary(const std::vector<ReportLine>& lines);
+
+// The lines as a report shows them: warnings and empty logo slots first, then the rest (values,
+// lines that change nothing, logos), each part in the order the lines came.
+std::vector<ReportLine> ProblemsFirst(const std::vector<ReportLine>& lines);
+
+// The whole report as report.txt holds it and the studio shows it: the summary, then
+// ReportText of the lines, problems first.
+std::string ReportDocument(const std::vector<ReportLine>& lines);
 
 // ---- The settings file.
 
@@ -67,6 +80,11 @@ struct ReadSettings {
 // when read is not null. Empty bytes give the defaults (the plug-in's own when there is no file).
 std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
                                        int screenHeight, ReadSettings* read = nullptr);
+
+// Whether texdb/<folder>/ climbs out of texdb (Folder=../x): the plug-in takes such a folder as
+// it is, but the preview and the studio lay logos out only inside texdb, so they leave every slot
+// empty for it (the settings report says so).
+bool FolderLeavesTexdb(const std::string& folder);
 
 // ---- The logo pack.
 

@@ -1,5 +1,7 @@
 #include "report/report.h"
 
+#include <algorithm>
+
 const char* ReportKindName(ReportKind kind) {
     switch (kind) {
     case ReportKind::kValue: return "value";
@@ -22,4 +24,27 @@ std::string ReportText(const std::vector<ReportLine>& lines) {
         text += std::string(ReportKindName(line.kind)) + ": " + line.message + "\n";
     }
     return text;
+}
+
+std::string ReportSummary(const std::vector<ReportLine>& lines) {
+    long long warnings = 0, unknownKeys = 0, empty = 0;
+    for (const ReportLine& line : lines) {
+        if (line.kind == ReportKind::kWarning) (line.unknownKey ? unknownKeys : warnings)++;
+        empty += line.kind == ReportKind::kEmpty;
+    }
+    if (warnings + unknownKeys + empty == 0) return "No problems found";
+    return CountWords(warnings, "warning", "warnings") + ", " + CountWords(unknownKeys, "unknown key", "unknown keys") + ", " +
+           CountWords(empty, "empty logo slot", "empty logo slots");
+}
+
+std::vector<ReportLine> ProblemsFirst(const std::vector<ReportLine>& lines) {
+    std::vector<ReportLine> ordered = lines;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const ReportLine& line) {
+        return line.kind == ReportKind::kWarning || line.kind == ReportKind::kEmpty;
+    });
+    return ordered;
+}
+
+std::string ReportDocument(const std::vector<ReportLine>& lines) {
+    return ReportSummary(lines) + "\n" + ReportText(ProblemsFirst(lines));
 }

@@ -11,6 +11,8 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/report/report_text.cpp
   tools/report/setting_text.cpp
   tools/report/settings_report.cpp
+  tools/report/key_suggestion.cpp
+  tools/report/text_form.cpp
   tools/report/logo_report.cpp
   tools/report/strip_report.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")

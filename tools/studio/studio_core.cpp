@@ -134,7 +134,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     ReadFolderFiles(kLogoPack, &pack, &error);
     pack.insert(pack.end(), refusedLogos.begin(), refusedLogos.end());
     std::sort(pack.begin(), pack.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
-    if (CheckPreviewFolder(SETTINGS_FILE_NAME, layout, &error)) {
+    // A folder outside texdb is not followed: its slots stay empty, as the report says.
+    if (!FolderLeavesTexdb(layout.folder)) {
         std::string logoDir = std::string(kGameDirectory) + "/texdb/" + layout.folder;
         MakeDirectories(logoDir);
         // Moved there, not written again: the report keeps their bytes in `pack`. Should a move
@@ -144,8 +145,6 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
             std::string from = std::string(kLogoPack) + "/" + file.name, to = logoDir + "/" + file.name;
             if (rename(from.c_str(), to.c_str()) != 0) WriteWholeFile(to, file.bytes, &error);
         }
-    } else {
-        report.push_back({ReportKind::kWarning, "", 0, error + "; the studio lays out no logos for it"});
     }
     settingsReport = report;
     reportText.clear();
@@ -226,15 +225,35 @@ EMSCRIPTEN_KEEPALIVE double studio_drawing_ms() {
     return ms;
 }
 
-// The settings and logo-pack report of this start: "FILE:LINE: KIND: MESSAGE" lines.
+// The settings and logo-pack report of this start, the preview's: its lines, problems first,
+// "FILE:LINE: KIND: MESSAGE" each; its summary line; and the fold's line, what the lines beneath
+// the problems hold. The report is made once, when the page first asks for one of them.
+std::vector<ReportLine> wholeReport;
+void MakeReport() {
+    if (!reportText.empty() || !started) return;
+    wholeReport = settingsReport;
+    std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
+    wholeReport.insert(wholeReport.end(), logoReport.begin(), logoReport.end());
+    reportText = ReportText(ProblemsFirst(wholeReport));
+}
 EMSCRIPTEN_KEEPALIVE const char* studio_report() {
-    if (reportText.empty() && started) {
-        std::vector<ReportLine> report = settingsReport;
-        std::vector<ReportLine> logoReport = LogoPackReport("", pack, layout.folder);
-        report.insert(report.end(), logoReport.begin(), logoReport.end());
-        reportText = ReportText(report);
-    }
+    MakeReport();
     return reportText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* studio_report_summary() {
+    MakeReport();
+    return text.assign(started ? ReportSummary(wholeReport) : "").c_str();
+}
+// "15 settings as the plug-in read them, 1 line that changes nothing".
+EMSCRIPTEN_KEEPALIVE const char* studio_report_fold() {
+    long long values = 0, ignored = 0;
+    for (const ReportLine& line : settingsReport) {
+        values += line.kind == ReportKind::kValue;
+        ignored += line.kind == ReportKind::kIgnored;
+    }
+    text = CountWords(values, "setting as the plug-in read it", "settings as the plug-in read them");
+    if (ignored) text += ", " + CountWords(ignored, "line that changes nothing", "lines that change nothing");
+    return text.c_str();
 }
 
 // What the story's narration said since the last call.

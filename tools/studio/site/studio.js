@@ -495,7 +495,7 @@ function showReport(core) {
   if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
   const settings = [], logos = [];
   for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
-  showSettingsReport($('report'), settings);
+  showSettingsReport($('report'), settings, text(core, core._studio_report_summary()), text(core, core._studio_report_fold()));
   const logoList = $('logo-messages');
   logoList.textContent = '';
   for (const line of logos.filter((line) => !/: logo: /.test(line) || state.logos !== state.placeholders)) logoList.append(reportItem(line));
@@ -513,10 +513,11 @@ function reportItem(line) {
   return item;
 }
 
-// Warnings and errors first, open; what the plug-in read as meant (values, comments) folded
-// beneath them, opened on request. An open fold stays open across the restarts of a dragged
-// slider.
-function showSettingsReport(holder, lines) {
+// The report's summary line, then warnings and errors, open; what the plug-in read as meant
+// (values, comments) folded beneath them, opened on request. The summary and the fold's line
+// are the core's, counted by the report's own code. An open fold stays open across the restarts
+// of a dragged slider.
+function showSettingsReport(holder, lines, summaryLine, foldLine) {
   const wasOpen = holder.querySelector('details') && holder.querySelector('details').open;
   const warnings = lines.filter((line) => !['value', 'ignored'].includes(reportKind(line)));
   const values = lines.filter((line) => reportKind(line) === 'value');
@@ -524,9 +525,7 @@ function showSettingsReport(holder, lines) {
   holder.textContent = '';
   const verdict = document.createElement('p');
   verdict.className = 'verdict';
-  verdict.textContent = warnings.length
-    ? `${warnings.length} ${warnings.length === 1 ? 'warning' : 'warnings'}:`
-    : 'No warnings: the plug-in reads the settings as they are written.';
+  verdict.textContent = summaryLine;
   holder.append(verdict);
   if (warnings.length) {
     const list = document.createElement('ul');
@@ -537,8 +536,7 @@ function showSettingsReport(holder, lines) {
     const fold = document.createElement('details');
     fold.open = !!wasOpen;
     const summary = document.createElement('summary');
-    summary.textContent = `${values.length} settings as the plug-in read them` +
-      (ignored.length ? `, ${ignored.length} ${ignored.length === 1 ? 'line' : 'lines'} that change nothing` : '');
+    summary.textContent = foldLine;
     const list = document.createElement('ul');
     for (const line of [...values, ...ignored]) list.append(reportItem(line));
     fold.append(summary, list);

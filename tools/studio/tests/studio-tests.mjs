@@ -545,6 +545,52 @@ const tests = {
     await page.close();
   },
 
+  async 'the report panel shows the summary and the warnings of the preview\'s report, for a misspelt, a UTF-16 and a CR file and a Folder outside texdb'() {
+    const utf16 = (text) => Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(text, 'utf16le')]);
+    const files = {
+      misspelt: [Buffer.from('[Dialglyphs]\r\nSzie=0.25\r\nSideAplha=200\r\nHideTxt=0\r\nSize = 0,2\r\n'),
+                 '1 warning, 3 unknown keys, 0 empty logo slots'],
+      utf16: [utf16('[Dialglyphs]\r\nSize=0.25\r\nSide=3\r\n'), '1 warning, 0 unknown keys, 0 empty logo slots'],
+      cr: [Buffer.from('[Dialglyphs]\rSize=0.25\rSide=3'), '1 warning, 0 unknown keys, 0 empty logo slots'],
+      folder: [Buffer.from('Time=0\nFolder=../x\nSide=20\nSize=0.3\nSideAlpha=300\nY=-0.1\n'), null],
+    };
+    const page = await openPage('index.html#screen=1920x1080');
+    for (const [name, [bytes, summary]] of Object.entries(files)) {
+      // The preview's report of the same file under the same name, on the same screen.
+      const directory = join(work, 'report-' + name);
+      mkdirSync(directory, {recursive: true});
+      writeFileSync(join(directory, 'net.qx.dialglyphs.ini'), bytes);
+      writeFileSync(join(directory, 'plan.txt'), '0 name on\n100 end\n');
+      execFileSync(preview, ['--settings', 'net.qx.dialglyphs.ini', '--timeline', 'plan.txt', '--frames', '100', '--out', 'out'],
+                   {cwd: directory, stdio: 'pipe'});
+      const report = readFileSync(join(directory, 'out', 'report.txt'), 'utf8').split('\n');
+      const warnings = report.filter((line) => line.startsWith('net.qx.dialglyphs.ini') && / warning: /.test(line));
+
+      const generation = await started(page);
+      await page.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
+      await restarted(page, generation);
+      await page.waitForFunction(() => document.querySelector('#report .verdict'));
+      const panel = await page.evaluate(() => {
+        const holder = document.getElementById('report');
+        const list = holder.querySelector(':scope > ul');
+        return {verdict: holder.querySelector('.verdict').textContent, first: holder.firstElementChild.className,
+                warnings: list ? [...list.children].map((li) => li.textContent) : []};
+      });
+      check(panel.first === 'verdict', `${name}: the panel does not begin with the summary`);
+      check(panel.verdict === report[0], `${name}: the panel's summary "${panel.verdict}", the preview's "${report[0]}"`);
+      check(!summary || panel.verdict === summary, `${name}: the summary "${panel.verdict}", not "${summary}"`);
+      check(JSON.stringify(panel.warnings) === JSON.stringify(warnings),
+            `${name}: the panel's warnings\n  ${panel.warnings.join('\n  ')}\nthe preview's\n  ${warnings.join('\n  ')}`);
+    }
+    // With the folder outside texdb the game goes on, and draws no logo.
+    await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 3);
+    const frame = await pixels(page, CENTRE.x, CENTRE.y, CENTRE.w, CENTRE.h);
+    const backdrop = await pixels(page, CENTRE.x, CENTRE.y, CENTRE.w, CENTRE.h, 'backdrop');
+    check(same(frame, backdrop), 'a logo is drawn from a folder outside texdb');
+    noProblems(page);
+    await page.close();
+  },
+
   async 'a frame redrawn in part equals the frame drawn whole, also through the layers, and data-drawn counts the frames'() {
     const page = await openPage('index.html#Time=0&Slide=3000&Side=3&HideText=0&screen=1920x1080');
     await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 5);
