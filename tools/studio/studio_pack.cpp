@@ -1,6 +1,8 @@
-// The logo-pack maker in the studio: the page hands over the modder's pictures (a PNG's bytes,
-// decoded here by the project's PNG decoder; anything else as the pixels the browser decoded, or
-// the reason it could not), then makes the pack and reads back its files and report.
+// The logo-pack maker in the studio, a WebAssembly module of its own (studio-pack.js/.wasm) that
+// the page loads once pictures are brought: the page hands over the modder's pictures (the
+// file's bytes of every kind the pack maker reads, decoded here by the command line's own code
+// and libraries; an SVG or AVIF as the pixels the browser decoded, or the reason it could not),
+// then makes the pack and reads back its files and report.
 #include <emscripten/emscripten.h>
 #include <string.h>
 
@@ -9,7 +11,6 @@
 
 #include "display/station_table.h"
 #include "game/png_decode.h"
-#include "host/mod_info.h"
 #include "pack/codecs.h"
 #include "pack/pack.h"
 
@@ -27,7 +28,7 @@ extern "C" {
 // Forgets the pictures of an earlier pack.
 EMSCRIPTEN_KEEPALIVE void studio_pack_clear() { pictures.clear(); }
 
-// A picture's file bytes (a PNG: the core decodes it).
+// A picture's file bytes, decoded when the pack is made.
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t* bytes, int size) {
     PackPicture picture;
     picture.name = name;
@@ -56,6 +57,18 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_refusal(const char* name, const char* 
     picture.name = name;
     picture.error = reason;
     pictures.push_back(std::move(picture));
+}
+
+// Whether this build's pack maker reads WebP, tried on a picture of one pixel: the page hands a
+// WebP's bytes over only then, and has the browser decode it otherwise.
+EMSCRIPTEN_KEEPALIVE int studio_pack_reads_webp() {
+    static const unsigned char kOnePixel[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
+                                              0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
+                                              0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
+    Image picture;
+    std::string error;
+    return DecodePicture(std::string((const char*)kOnePixel, sizeof(kOnePixel)), kPackSizes[0], PackFit::kInside, &picture,
+                         &error);
 }
 
 // Gives the picture handed over last to a station row by hand, whatever its name.
@@ -92,8 +105,5 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_file_bytes(int i) { return (cons
 EMSCRIPTEN_KEEPALIVE int studio_pack_file_size(int i) { return (int)made.files[(size_t)i].bytes.size(); }
 EMSCRIPTEN_KEEPALIVE const char* studio_pack_report() { return text.assign(PackReportText(made.report)).c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* studio_pack_summary() { return text.assign(PackSummary(made)).c_str(); }
-
-// The plug-in's version from its identity record, which names the package.
-EMSCRIPTEN_KEEPALIVE const char* studio_version() { return __GetModInfo()->version; }
 
 } // extern "C"

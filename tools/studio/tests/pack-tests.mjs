@@ -7,10 +7,11 @@
 // usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
-import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import {openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
@@ -31,13 +32,16 @@ function check(condition, message) {
 const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
 
 // A picture of the project's fixtures or, by its name, of PngSuite, from libpng's Debian source
-// that the host build fetched (tests/CMakeLists.txt).
+// that the host build fetched (tests/CMakeLists.txt), or of the test pictures of libjpeg-turbo,
+// giflib and libwebp, from their Debian sources that the studio's build fetched.
 const suite = join(build, 'debian-sources/libpng1.6/contrib/pngsuite');
+const studioSources = join(projectRoot, 'build-studio/debian-sources');
+const pictureDirs = [join(fixtures, 'pictures'), suite, join(suite, 'interlaced'), join(studioSources, 'libjpeg-turbo/testimages'),
+                     join(studioSources, 'giflib/pic'), join(studioSources, 'libwebp/examples')];
 function picturePath(file) {
-  for (const dir of [join(fixtures, 'pictures'), suite, join(suite, 'interlaced')])
+  for (const dir of pictureDirs)
     if (existsSync(join(dir, file))) return join(dir, file);
-  throw new Error(`${file}: neither a picture of ${join(fixtures, 'pictures')} nor of PngSuite in ${suite} ` +
-                  '(bash scripts/fetch-debian-source DIR libpng1.6)');
+  throw new Error(`${file}: in none of ${pictureDirs.join(', ')} (the host build and scripts/studio fetch the Debian sources)`);
 }
 const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(picturePath(file))});
 const svg = (name) => ({name, mimeType: 'image/svg+xml', buffer: Buffer.from(
@@ -60,6 +64,34 @@ async function studioStill(page, ms, width, height) {
     return btoa(binary);
   }, [ms, width, height]);
   return new Uint8Array(Buffer.from(data, 'base64'));
+}
+
+// The pack on the screen, made from these pictures with these options: file name -> bytes.
+async function studioPack(page, files, {size, fill}) {
+  await page.selectOption('#pack-size', String(size));
+  await page.selectOption('#pack-fit', fill ? 'fill' : 'inside');
+  await page.selectOption('#pack-missing', 'empty');
+  await page.setInputFiles('#pack-files', files);
+  const made = await page.evaluate(async () => {
+    await window.studio.pack.make();
+    const base64 = (bytes) => {
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 32768) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+      return btoa(binary);
+    };
+    return Object.fromEntries(Object.entries(window.studio.pack.made || {}).map(([name, bytes]) => [name, base64(bytes)]));
+  });
+  return Object.fromEntries(Object.entries(made).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
+}
+
+// The pack dialglyphs-pack makes of the same files with the same options: file name -> bytes.
+function commandLinePack(files, {size, fill}, name) {
+  const input = join(work, name + '-pictures'), out = join(work, name + '-pack');
+  mkdirSync(input, {recursive: true});
+  for (const file of files) writeFileSync(join(input, file.name), file.buffer);
+  execFileSync(join(build, 'dialglyphs-pack'), ['--size', String(size), ...(fill ? ['--fill'] : []), '--leave-empty',
+                                                '--out', out, input], {stdio: 'pipe'});
+  return Object.fromEntries(readdirSync(out).map((file) => [file, readFileSync(join(out, file))]));
 }
 
 function differingBytes(a, b) {
@@ -134,6 +166,78 @@ const tests = {
     check(JSON.stringify(cli) === JSON.stringify(Object.keys(made).sort()), `the command line made ${cli}, the studio ${Object.keys(made)}`);
     for (const name of cli)
       check(readFileSync(join(work, 'cli-pack', name)).equals(Buffer.from(made[name], 'base64')), `${name} differs`);
+  },
+
+  async 'pictures of every kind both tools read become the command line\'s logos, byte for byte'() {
+    // One table of pictures, in packs of at most one a station: every kind of PNG (bit depths,
+    // palettes with tRNS, 16-bit, interlaced), JPEG (baseline, progressive, arithmetic,
+    // grayscale, CMYK, and a photo large enough to be decoded scaled down), GIF (interlaced,
+    // animated, transparent) and WebP, each round at another size and fit.
+    const rounds = [
+      {size: 256, fill: false, pictures: ['basn0g01.png', 'basn0g16.png', 'basn2c16.png', 'basn3p02.png', 'ftbrn2c08.png',
+                                          'basn4a08.png', 'basn6a16.png', 'ibasn3p08.png', 'ftbbn3p08.png', 'iftbwn0g16.png',
+                                          'ibasn6a16.png']},
+      {size: 128, fill: true, pictures: ['photo-96x48.jpg', 'testorig.jpg', 'progressive-40x90.jpg', 'testimgint.jpg',
+                                         'testimgari.jpg', 'gray-50x30.jpg', 'cmyk-30x30.jpg', 'camera-4800x3200.jpg']},
+      {size: 512, fill: false, pictures: ['animated-60x40.gif', 'interlaced-33x21.gif', 'treescap-interlaced.gif', 'x-trans.gif',
+                                          'porsche.gif', 'welcome2.gif', 'alpha-70x50.webp', 'test.webp']},
+    ];
+    const page = await openPage('index.html#screen=1920x1080');
+    const stems = await page.evaluate(() => state.stations.map(({stem}) => stem)); // in row order
+    await page.setInputFiles('#pack-files', [picture('basn0g01.png', 'head.png', 'image/png')]);
+    await page.evaluate(() => window.studio.pack.make());
+    // The pack maker of this build reads WebP once its decoder has libwebp's calls; until then the
+    // studio leaves WebP to the browser, and the command line refuses it.
+    const webp = await page.evaluate(() => window.studio.pack.readsWebp());
+    if (!webp) console.log('      (WebP left out: the pack maker of this build does not read it yet)');
+    for (const [i, round] of rounds.entries()) {
+      const files = round.pictures.filter((file) => webp || !file.endsWith('.webp'))
+        .map((file, row) => picture(file, `${stems[row]}.${file.split('.').pop()}`, ''));
+      const studioMade = await studioPack(page, files, round);
+      const cliMade = commandLinePack(files, round, `round-${i}`);
+      const names = Object.keys(cliMade).sort();
+      check(names.length === files.length, `round ${i}: the command line made ${names.join(' ')} of ${files.length} pictures`);
+      check(JSON.stringify(Object.keys(studioMade).sort()) === JSON.stringify(names),
+            `round ${i}: the command line made ${names.join(' ')}, the studio ${Object.keys(studioMade).sort().join(' ')}`);
+      for (const name of names) {
+        const from = round.pictures[stems.indexOf(name.replace(/\.png$/, ''))];
+        check(studioMade[name].equals(cliMade[name]),
+              `${from} (${name}, ${round.size}${round.fill ? ' fill' : ''}): the studio's logo differs from the command line's`);
+      }
+    }
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async 'the pack maker\'s module loads only once pictures are brought; the first load and the site stay small'() {
+    // What the page fetches before its first frame is drawn stays under 500 KB gzip-compressed,
+    // and the whole site under 1.5 MB.
+    const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
+    const page = await studio.context.newPage();
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
+    await page.goto(studio.origin + '/index.html#screen=1920x1080');
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.drawn) > 0, null, {timeout: 30000});
+    const firstLoad = [...new Set(fetched)].map((file) => (file === '' ? 'index.html' : file));
+    const firstBytes = firstLoad.reduce((sum, file) => sum + gzipped(join(site, file)), 0);
+    check(firstBytes < 500 * 1024, `the first load is ${(firstBytes / 1024).toFixed(1)} KB gzip-compressed: ${firstLoad.join(' ')}`);
+    await page.evaluate(() => window.studio.ready);
+    check(!fetched.some((file) => file.startsWith('studio-pack')), 'the pack maker was fetched before any picture was brought');
+    await page.setInputFiles('#pack-files', [picture('photo-96x48.jpg', 'head.jpg', 'image/jpeg')]);
+    await page.evaluate(() => window.studio.pack.make());
+    check(fetched.includes('studio-pack.wasm'), 'the pack maker\'s module was not fetched for a picture');
+    await page.close();
+    let siteBytes = 0;
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) walk(path);
+        else siteBytes += gzipped(path);
+      }
+    };
+    walk(site);
+    check(siteBytes < 1.5 * 1024 * 1024, `the site is ${(siteBytes / 1024).toFixed(1)} KB gzip-compressed`);
+    console.log(`      first load ${(firstBytes / 1024).toFixed(1)} KB, the site ${(siteBytes / 1024).toFixed(1)} KB (gzip)`);
   },
 
   async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
