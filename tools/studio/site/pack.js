@@ -226,4 +226,6 @@ function wirePack() {
 // studio.js loads this script (and fflate.js) once the page is built, after the first frame.
 wirePack();
 window.studio.pack = {make: remakePack, zip: packageZip, get made() { return pack.made; },
-                      readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp())};
+                      readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp()),
+                      get busy() { return pack.busy; },                        // the pack being made
+                      memory: () => (pack.core ? pack.core.HEAPU8.length : 0)}; // the module's, in bytes

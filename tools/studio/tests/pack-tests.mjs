@@ -11,7 +11,7 @@ import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, r
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {gzipSync} from 'node:zlib';
+import {deflateSync, gzipSync} from 'node:zlib';
 import {openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
@@ -64,6 +64,90 @@ async function studioStill(page, ms, width, height) {
     return btoa(binary);
   }, [ms, width, height]);
   return new Uint8Array(Buffer.from(data, 'base64'));
+}
+
+// A baseline grayscale JPEG of width x height, written here so that no 100 MP file need be kept:
+// every 8x8 block one grey (no detail), a gradient across and down, coded with the standard
+// table of DC differences (ITU T.81 K.3) and a table of one code for the end of a block.
+function gradientJpeg(width, height) {
+  const parts = [];
+  const marker = (code, body) => {
+    const head = Buffer.from([0xff, code, (body.length + 2) >> 8, (body.length + 2) & 255]);
+    parts.push(head, Buffer.from(body));
+  };
+  parts.push(Buffer.from([0xff, 0xd8]));
+  marker(0xdb, [0, ...new Array(64).fill(16)]); // one quantisation table: 16 everywhere
+  marker(0xc0, [8, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0]);
+  const dcCounts = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0];
+  marker(0xc4, [0x00, ...dcCounts, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+  marker(0xc4, [0x10, 1, ...new Array(15).fill(0), 0x00]); // AC: end of block only, code "0"
+  marker(0xda, [1, 1, 0x00, 0, 63, 0]);
+  // The DC table's codes, made from its counts as T.81 C.2 says.
+  const codes = [];
+  for (let length = 1, code = 0, symbol = 0; length <= 16; length++, code <<= 1)
+    for (let i = 0; i < dcCounts[length - 1]; i++) codes[symbol++] = {code: code++, length};
+  const out = [];
+  let bits = 0, count = 0;
+  const put = (value, length) => {
+    for (let i = length - 1; i >= 0; i--) {
+      bits = (bits << 1) | ((value >> i) & 1);
+      if (++count === 8) {
+        out.push(bits);
+        if (bits === 0xff) out.push(0);
+        bits = count = 0;
+      }
+    }
+  };
+  const across = Math.ceil(width / 8), down = Math.ceil(height / 8);
+  let previous = 0;
+  for (let by = 0; by < down; by++) {
+    for (let bx = 0; bx < across; bx++) {
+      const dc = Math.round((bx / across) * 60 + (by / down) * 40) - 50; // greys 28 to 228
+      const diff = dc - previous;
+      previous = dc;
+      const size = diff === 0 ? 0 : Math.floor(Math.log2(Math.abs(diff))) + 1;
+      put(codes[size].code, codes[size].length);
+      if (size) put(diff > 0 ? diff : diff + (1 << size) - 1, size);
+      put(0, 1); // end of block
+    }
+  }
+  if (count) put(0xff, 8 - count);
+  parts.push(Buffer.from(out), Buffer.from([0xff, 0xd9]));
+  return Buffer.concat(parts);
+}
+
+// PNG's CRC-32 of a chunk's type and data.
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return ~crc;
+}
+
+// A grayscale PNG of width x height, a gradient across, every row the same (filtered "up" to
+// zeros after the first).
+function gradientPng(width, height) {
+  const row = Buffer.alloc(width + 1);
+  for (let x = 0; x < width; x++) row[x + 1] = Math.round((x / width) * 200) + 28;
+  const rest = Buffer.alloc(width + 1);
+  rest[0] = 2;
+  const raw = Buffer.concat([row, ...new Array(height - 1).fill(rest)]);
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'ascii');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])) >>> 0, 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // 8-bit grey, not interlaced
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+                        chunk('IDAT', deflateSync(raw, {level: 9})), chunk('IEND', Buffer.alloc(0))]);
 }
 
 // The pack on the screen, made from these pictures with these options: file name -> bytes.
@@ -205,6 +289,28 @@ const tests = {
               `${from} (${name}, ${round.size}${round.fill ? ' fill' : ''}): the studio's logo differs from the command line's`);
       }
     }
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async '100 MP pictures become what the command line makes of them, within the module\'s memory'() {
+    // A JPEG is decoded scaled down by libjpeg, so it becomes a logo; a PNG becomes what the
+    // command line makes of it. Either way the page goes on, and the module stays within 256 MB.
+    const files = [{name: 'head.jpg', mimeType: 'image/jpeg', buffer: gradientJpeg(10000, 10000)},
+                   {name: 'jah.png', mimeType: 'image/png', buffer: gradientPng(10000, 10000)}];
+    const page = await openPage('index.html#screen=1920x1080');
+    const studioMade = await studioPack(page, files, {size: 256, fill: false});
+    const report = await packReport(page);
+    const memory = await page.evaluate(() => window.studio.pack.memory());
+    const cliMade = commandLinePack(files, {size: 256, fill: false}, 'large');
+    check(studioMade['head.png'] && studioMade['head.png'].equals(cliMade['head.png'] || Buffer.alloc(0)),
+          'the 100 MP JPEG did not become the command line\'s logo:\n' + report);
+    check(Boolean(studioMade['jah.png']) === Boolean(cliMade['jah.png']) &&
+          (!cliMade['jah.png'] || studioMade['jah.png'].equals(cliMade['jah.png'])),
+          'the 100 MP PNG did not become what the command line made of it:\n' + report);
+    if (!cliMade['jah.png']) check(/^jah\.png: refused: /m.test(report), 'the 100 MP PNG is not named:\n' + report);
+    check(memory <= 256 * 1048576, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB`);
+    console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB; the PNG ${cliMade['jah.png'] ? 'made' : 'refused by both'}`);
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();
   },
