@@ -50,7 +50,7 @@ for (const [i, stem] of stems.entries()) {
     // Grain, as a phone's sensor leaves it.
     const image = context.getImageData(0, 0, width, height);
     for (let p = 0; p < image.data.length; p += 4) {
-      const grain = (random() - 0.5) * 10;
+      const grain = (random() - 0.5) * 24;
       image.data[p] += grain;
       image.data[p + 1] += grain;
       image.data[p + 2] += grain;
@@ -71,10 +71,16 @@ const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
 const first = [], again = [], memory = [];
 for (let run = 0; run < runs; run++) {
   const page = await open();
-  const began = Date.now();
+  // From the input's change, once the browser has the files (handing them over from here is the
+  // test driver's time, not the page's).
+  await page.evaluate(() => document.getElementById('pack-files').addEventListener('change', () => {
+    window.chosenAt = performance.now();
+  }, {capture: true}));
   await page.setInputFiles('#pack-files', photos);
-  await page.evaluate(() => window.studio.pack.busy);
-  first.push(Date.now() - began);
+  first.push(await page.evaluate(async () => {
+    await window.studio.pack.busy;
+    return performance.now() - window.chosenAt;
+  }));
   for (let k = 0; k < 2; k++) {
     again.push(await page.evaluate(async () => {
       const t0 = performance.now();
@@ -86,11 +92,12 @@ for (let run = 0; run < runs; run++) {
   if (made[0] !== 11) throw new Error(`run ${run + 1}: ${made[0]} logos made`);
   memory.push(made[1] / 1048576);
   await page.close();
-  console.log(`run ${run + 1}: first pack ${first[run]} ms, again ${again.slice(-2).map((t) => t.toFixed(0)).join(', ')} ms, ` +
+  console.log(`run ${run + 1}: first pack ${first[run].toFixed(0)} ms, again ${again.slice(-2).map((t) => t.toFixed(0)).join(', ')} ms, ` +
               `the module's memory ${memory[run].toFixed(0)} MB`);
 }
 await studio.close();
-console.log(`first pack (module fetched and compiled): median ${median(first)} ms (${Math.min(...first)} to ${Math.max(...first)})`);
+console.log(`first pack (module fetched and compiled): median ${median(first).toFixed(0)} ms (${Math.min(...first).toFixed(0)} to ` +
+            `${Math.max(...first).toFixed(0)})`);
 console.log(`a pack made again: median ${median(again).toFixed(0)} ms (${Math.min(...again).toFixed(0)} to ` +
             `${Math.max(...again).toFixed(0)})`);
 console.log(`the module's peak memory: median ${median(memory).toFixed(0)} MB (${Math.min(...memory).toFixed(0)} to ` +

@@ -109,6 +109,10 @@ async function makePack() {
     core._studio_pack_placeholder(row, pointer, badge.length);
     core._free(pointer);
   });
+  // The page holds each picture's bytes (or the browser's pixels) and the pack maker takes them
+  // one at a time as it reaches them, so that its memory holds one picture however many come.
+  const slots = [];
+  core.packSlot = (slot) => slots[slot];
   for (const file of pack.pictures) {
     if (file.size > core._studio_pack_file_limit()) {
       withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
@@ -116,12 +120,8 @@ async function makePack() {
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (makerReads(pictureKind(bytes))) {
-      withString(core, file.name, (name) => {
-        const pointer = copyIn(core, bytes);
-        if (pointer) core._studio_pack_add_bytes(name, pointer, bytes.length);
-        else withString(core, 'too large to take in (' + bytes.length + ' bytes)', (reason) => core._studio_pack_add_refusal(name, reason));
-        if (pointer) core._free(pointer);
-      });
+      slots.push(bytes);
+      withString(core, file.name, (name) => core._studio_pack_add_file(name, slots.length - 1));
       continue;
     }
     const read = await browserPixels(file, bytes, options.size, core._studio_pack_max_pixels());
@@ -130,12 +130,12 @@ async function makePack() {
         withString(core, read.error, (reason) => core._studio_pack_add_refusal(name, reason));
         return;
       }
-      const pointer = read.rgba ? copyIn(core, read.rgba) : 0;
-      core._studio_pack_add_pixels(name, read.width, read.height, pointer);
-      if (pointer) core._free(pointer);
+      if (read.rgba) slots.push(read.rgba);
+      core._studio_pack_add_pixels(name, read.width, read.height, 0, read.rgba ? slots.length - 1 : -1);
     });
   }
   const count = core._studio_pack_make(options.size, options.fill ? 1 : 0, options.leaveEmpty ? 1 : 0);
+  slots.length = 0;
   const lines = text(core, core._studio_pack_report()).split('\n').filter(Boolean);
   if (core._studio_pack_stations_with_picture() === 0) {
     showPackMessages([...lines, 'no picture was made into a logo: the logo pack on the screen stays as it was']);

@@ -315,6 +315,27 @@ const tests = {
     await page.close();
   },
 
+  async 'the pack maker\'s module holds one picture at a time, however many come'() {
+    // Eleven JPEGs of 10 MB each (a small picture with 10 MB of comments): 110 MB of files that a
+    // module holding them all at once would need.
+    const comment = Buffer.concat([Buffer.from([0xff, 0xfe, 0xff, 0xff]), Buffer.alloc(65533, 0x20)]);
+    const padded = (jpeg) => Buffer.concat([jpeg.subarray(0, 2), ...new Array(160).fill(comment), jpeg.subarray(2)]);
+    const page = await openPage('index.html#screen=1920x1080');
+    const stems = await page.evaluate(() => state.stations.map(({stem}) => stem));
+    const files = stems.map((stem, row) => ({name: `${stem}.jpg`, mimeType: 'image/jpeg', buffer: padded(gradientJpeg(600 + row, 400))}));
+    const total = files.reduce((sum, file) => sum + file.buffer.length, 0);
+    const dir = join(work, 'padded');
+    mkdirSync(dir, {recursive: true});
+    for (const file of files) writeFileSync(join(dir, file.name), file.buffer);
+    // From files: the browser driver takes at most 50 MB as buffers.
+    const made = await studioPack(page, files.map((file) => join(dir, file.name)), {size: 256, fill: false});
+    const memory = await page.evaluate(() => window.studio.pack.memory());
+    check(Object.keys(made).length === 11, 'made ' + Object.keys(made).join(' ') + ':\n' + await packReport(page));
+    check(memory < total / 2, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
+    console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
+    await page.close();
+  },
+
   async 'the pack maker\'s module loads only once pictures are brought; the first load and the site stay small'() {
     // What the page fetches before its first frame is drawn stays under 500 KB gzip-compressed,
     // and the whole site under 1.5 MB.
