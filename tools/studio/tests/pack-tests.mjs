@@ -70,12 +70,8 @@ async function studioStill(page, ms, width, height) {
 // every 8x8 block one grey (no detail), a gradient across and down, coded with the standard
 // table of DC differences (ITU T.81 K.3) and a table of one code for the end of a block.
 function gradientJpeg(width, height) {
-  const parts = [];
-  const marker = (code, body) => {
-    const head = Buffer.from([0xff, code, (body.length + 2) >> 8, (body.length + 2) & 255]);
-    parts.push(head, Buffer.from(body));
-  };
-  parts.push(Buffer.from([0xff, 0xd8]));
+  const parts = [Buffer.from([0xff, 0xd8])];
+  const marker = (code, body) => parts.push(segment(code, Buffer.from(body)));
   marker(0xdb, [0, ...new Array(64).fill(16)]); // one quantisation table: 16 everywhere
   marker(0xc0, [8, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0]);
   const dcCounts = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0];
@@ -124,6 +120,31 @@ function crc32(bytes) {
     for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
   }
   return ~crc;
+}
+
+// A JPEG with these marker segments put in after its start.
+function withSegments(jpeg, segments) {
+  return Buffer.concat([jpeg.subarray(0, 2), ...segments, jpeg.subarray(2)]);
+}
+
+function segment(code, body) {
+  const head = Buffer.from([0xff, code, (body.length + 2) >> 8, (body.length + 2) & 255]);
+  return Buffer.concat([head, body]);
+}
+
+// An EXIF segment that says only the picture's orientation (1 to 8), as a camera writes it.
+function exifOrientation(orientation) {
+  const tiff = Buffer.from([0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0]);
+  return segment(0xe1, Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), tiff]));
+}
+
+// An ICC profile as the APP2 segments that carry it, in chunks numbered from 1.
+function iccSegments(profile) {
+  const chunk = 65519 - 14, count = Math.ceil(profile.length / chunk), segments = [];
+  for (let i = 0; i < count; i++)
+    segments.push(segment(0xe2, Buffer.concat([Buffer.from('ICC_PROFILE\0', 'latin1'), Buffer.from([i + 1, count]),
+                                               profile.subarray(i * chunk, (i + 1) * chunk)])));
+  return segments;
 }
 
 // A grayscale PNG of width x height, a gradient across, every row the same (filtered "up" to
@@ -256,15 +277,29 @@ const tests = {
     // One table of pictures, in packs of at most one a station: every kind of PNG (bit depths,
     // palettes with tRNS, 16-bit, interlaced), JPEG (baseline, progressive, arithmetic,
     // grayscale, CMYK, and a photo large enough to be decoded scaled down), GIF (interlaced,
-    // animated, transparent) and WebP, each round at another size and fit.
+    // animated, transparent) and WebP, and photos as phones and editors save them: with EXIF
+    // orientations 2 to 8, and with ICC profiles (RGB monitor profiles of lcms2's tests, a CMYK
+    // printer profile of libjpeg-turbo's); each round at another size and fit.
+    const file = (name) => ({label: name, buffer: readFileSync(picturePath(name))});
+    const profile = (name) => readFileSync(join(studioSources, name));
+    const tagged = (name, {orientation, icc}) => ({
+      label: `${name}${orientation ? ' orientation ' + orientation : ''}${icc ? ' ' + icc.split('/').pop() : ''}`,
+      buffer: withSegments(readFileSync(picturePath(name)),
+                           [...(orientation ? [exifOrientation(orientation)] : []), ...(icc ? iccSegments(profile(icc)) : [])]),
+    });
     const rounds = [
       {size: 256, fill: false, pictures: ['basn0g01.png', 'basn0g16.png', 'basn2c16.png', 'basn3p02.png', 'ftbrn2c08.png',
                                           'basn4a08.png', 'basn6a16.png', 'ibasn3p08.png', 'ftbbn3p08.png', 'iftbwn0g16.png',
-                                          'ibasn6a16.png']},
+                                          'ibasn6a16.png'].map(file)},
       {size: 128, fill: true, pictures: ['photo-96x48.jpg', 'testorig.jpg', 'progressive-40x90.jpg', 'testimgint.jpg',
-                                         'testimgari.jpg', 'gray-50x30.jpg', 'cmyk-30x30.jpg', 'camera-4800x3200.jpg']},
+                                         'testimgari.jpg', 'gray-50x30.jpg', 'cmyk-30x30.jpg', 'camera-4800x3200.jpg'].map(file)},
       {size: 512, fill: false, pictures: ['animated-60x40.gif', 'interlaced-33x21.gif', 'treescap-interlaced.gif', 'x-trans.gif',
-                                          'porsche.gif', 'welcome2.gif', 'alpha-70x50.webp', 'test.webp']},
+                                          'porsche.gif', 'welcome2.gif', 'alpha-70x50.webp', 'test.webp'].map(file)},
+      {size: 128, fill: false, pictures: [
+        ...[2, 3, 4, 5, 6, 7, 8].map((orientation) => tagged('photo-96x48.jpg', {orientation})),
+        tagged('testorig.jpg', {icc: 'lcms2/testbed/ibm-t61.icc'}), tagged('photo-96x48.jpg', {icc: 'lcms2/testbed/crayons.icc'}),
+        tagged('cmyk-30x30.jpg', {icc: 'libjpeg-turbo/testimages/test1.icc'}),
+        tagged('progressive-40x90.jpg', {orientation: 6, icc: 'lcms2/testbed/ibm-t61.icc'})]},
     ];
     const page = await openPage('index.html#screen=1920x1080');
     const stems = await page.evaluate(() => state.stations.map(({stem}) => stem)); // in row order
@@ -275,8 +310,9 @@ const tests = {
     const webp = await page.evaluate(() => window.studio.pack.readsWebp());
     if (!webp) console.log('      (WebP left out: the pack maker of this build does not read it yet)');
     for (const [i, round] of rounds.entries()) {
-      const files = round.pictures.filter((file) => webp || !file.endsWith('.webp'))
-        .map((file, row) => picture(file, `${stems[row]}.${file.split('.').pop()}`, ''));
+      const pictures = round.pictures.filter(({label}) => webp || !label.endsWith('.webp'));
+      const files = pictures.map(({label, buffer}, row) => ({name: `${stems[row]}.${label.split(' ')[0].split('.').pop()}`,
+                                                             mimeType: '', buffer}));
       const studioMade = await studioPack(page, files, round);
       const cliMade = commandLinePack(files, round, `round-${i}`);
       const names = Object.keys(cliMade).sort();
@@ -284,7 +320,7 @@ const tests = {
       check(JSON.stringify(Object.keys(studioMade).sort()) === JSON.stringify(names),
             `round ${i}: the command line made ${names.join(' ')}, the studio ${Object.keys(studioMade).sort().join(' ')}`);
       for (const name of names) {
-        const from = round.pictures[stems.indexOf(name.replace(/\.png$/, ''))];
+        const from = pictures[stems.indexOf(name.replace(/\.png$/, ''))].label;
         check(studioMade[name].equals(cliMade[name]),
               `${from} (${name}, ${round.size}${round.fill ? ' fill' : ''}): the studio's logo differs from the command line's`);
       }
@@ -318,8 +354,7 @@ const tests = {
   async 'the pack maker\'s module holds one picture at a time, however many come'() {
     // Eleven JPEGs of 10 MB each (a small picture with 10 MB of comments): 110 MB of files that a
     // module holding them all at once would need.
-    const comment = Buffer.concat([Buffer.from([0xff, 0xfe, 0xff, 0xff]), Buffer.alloc(65533, 0x20)]);
-    const padded = (jpeg) => Buffer.concat([jpeg.subarray(0, 2), ...new Array(160).fill(comment), jpeg.subarray(2)]);
+    const padded = (jpeg) => withSegments(jpeg, new Array(160).fill(segment(0xfe, Buffer.alloc(65533, 0x20))));
     const page = await openPage('index.html#screen=1920x1080');
     const stems = await page.evaluate(() => state.stations.map(({stem}) => stem));
     const files = stems.map((stem, row) => ({name: `${stem}.jpg`, mimeType: 'image/jpeg', buffer: padded(gradientJpeg(600 + row, 400))}));
