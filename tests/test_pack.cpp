@@ -224,7 +224,8 @@ TEST(PackMatching, StemsAndNamesInAnyCaseAndAsPeopleNameFiles) {
         {"Head-Radio.jpg", 0},    {"head_radio.png", 0},   {"HEAD RADIO.gif", 0},    {"Rise FM .png", 3},
         {"Jah Radio (1).jpg", 2}, {"msx.png.png", 6},      {"Lips-106.webp", 4},     {"Double.Clef.FM.png", 1},
         {"flash_bk.PNG", 7},      {"mp3 (12).png", kStationMp3}, {"game.JPG.jpeg", 5}, {"chatter (2).png.png", 8},
-        {"Radio_Off (1).gif", kStationOff},
+        {"Radio_Off (1).gif", kStationOff}, {"head - Copy.png", 0}, {"Head Radio copy.jpg", 0},
+        {"jah copy 2.png", 2},    {"jah - Copy (2).png", 2}, {"copy.png", -1},       {"jah copy2.png", -1},
         // Not copy marks or extensions: still no station.
         {"jah (x).png", -1},      {"jah ().png", -1},      {"(1).png", -1},          {"msx.txt.png", -1},
         {"head radio 2.png", -1}, {"--.png", -1},

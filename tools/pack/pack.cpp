@@ -78,8 +78,10 @@ std::string StemList() {
 static std::string FoldPictureName(const std::string& pictureName) {
     std::string stem = Lower(Stem(pictureName));
     // At the end, in any order and as often: spaces, a copy mark "(1)" as browsers name a
-    // second download, a picture extension saved twice ("msx.png.png").
+    // second download (and "- Copy", "copy 2" as file managers name a copy), a picture
+    // extension saved twice ("msx.png.png").
     static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".jpe", ".gif", ".webp", ".svg", ".avif", ".bmp"};
+    static const char* const kCopyMarks[] = {" - copy", " copy"};
     for (bool changed = true; changed;) {
         changed = false;
         while (!stem.empty() && stem.back() == ' ') stem.pop_back(), changed = true;
@@ -88,6 +90,19 @@ static std::string FoldPictureName(const std::string& pictureName) {
             stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1) {
             stem.erase(open);
             changed = true;
+        }
+        size_t digits = stem.find_last_not_of("0123456789");
+        if (digits != std::string::npos && digits + 1 < stem.size() && stem[digits] == ' ' && digits >= 5 &&
+            stem.compare(digits - 5, 5, " copy") == 0) {
+            stem.erase(digits); // "copy 2"
+            changed = true;
+        }
+        for (const char* mark : kCopyMarks) {
+            size_t length = strlen(mark);
+            if (stem.size() > length && stem.compare(stem.size() - length, length, mark) == 0) {
+                stem.erase(stem.size() - length);
+                changed = true;
+            }
         }
         for (const char* extension : kExtensions) {
             size_t length = strlen(extension);

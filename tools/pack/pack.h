@@ -84,8 +84,8 @@ std::string PackSummary(const PackResult& pack);
 
 // The station row a picture's file name is for, or -1: its stem (the name without folders and
 // without its last extension) equal to a station's file stem or to its name once both are folded
-// alike: lower case; spaces, '-', '_' and '.' taken out; a trailing copy mark "(1)" and a doubled
-// picture extension dropped. So "Head Radio.jpg", "head_radio.png", "Rise FM .png",
+// alike: lower case; spaces, '-', '_' and '.' taken out; a trailing copy mark ("(1)", "- Copy",
+// "copy 2") and a doubled picture extension dropped. So "Head Radio.jpg", "head_radio.png", "Rise FM .png",
 // "Jah Radio (1).jpg" and "msx.png.png" are for head, head, rise, jah and msx.
 int MatchStation(const std::string& pictureName);
 
