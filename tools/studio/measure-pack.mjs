@@ -5,13 +5,19 @@
 // (the pack maker's module fetched and compiled then) and twice more on the same page (a change of
 // an option makes the pack again), and the module's memory at the end, which only grows, so is
 // its peak.
-// usage: node tools/studio/measure-pack.mjs SITE_DIR [RUNS]  (after npm ci in tools/studio/)
+// With --keep DIR the photos are written there too, for the command line to be measured on them.
+// usage: node tools/studio/measure-pack.mjs SITE_DIR [RUNS] [--keep DIR]  (after npm ci in tools/studio/)
+import {mkdirSync, writeFileSync} from 'node:fs';
 import {cpus, loadavg} from 'node:os';
+import {join} from 'node:path';
 import {openStudio} from './tests/browser.mjs';
 
-const [site, runsArg] = process.argv.slice(2);
-if (!site) {
-  console.error('usage: node measure-pack.mjs SITE_DIR [RUNS]');
+const args = process.argv.slice(2);
+const keepAt = args.indexOf('--keep');
+const keep = keepAt >= 0 ? args.splice(keepAt, 2)[1] : null;
+const [site, runsArg] = args;
+if (!site || (keepAt >= 0 && !keep)) {
+  console.error('usage: node measure-pack.mjs SITE_DIR [RUNS] [--keep DIR]');
   process.exit(2);
 }
 const runs = Number(runsArg || 5);
@@ -64,6 +70,10 @@ for (const [i, stem] of stems.entries()) {
   photos.push({name: `${stem}.jpg`, mimeType: 'image/jpeg', buffer: Buffer.from(base64, 'base64')});
 }
 await maker.close();
+if (keep) {
+  mkdirSync(keep, {recursive: true});
+  for (const photo of photos) writeFileSync(join(keep, photo.name), photo.buffer);
+}
 const megabytes = photos.reduce((sum, photo) => sum + photo.buffer.length, 0) / 1048576;
 console.log(`eleven 4000x3000 JPEGs, ${megabytes.toFixed(1)} MB in all`);
 
