@@ -91,9 +91,11 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_pixels(const char* name, int width, in
     if (allowed && rgba) {
         picture.pixels = Image(width, height);
         memcpy(picture.pixels.rgba.data(), rgba, picture.pixels.rgba.size());
-    } else if (allowed) {
+    } else if (allowed && slot >= 0) {
         picture.pixels.width = width;
         picture.pixels.height = height;
+    } else if (allowed) {
+        picture.error = "the browser gave no pixels of it";
     }
     Add(std::move(picture), allowed && !rgba ? slot : -1);
 }
