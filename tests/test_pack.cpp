@@ -211,7 +211,7 @@ TEST(PackPictures, BrokenAndHostileFilesAreRefusedByNameAndTheRestIsMade) {
     EXPECT_EQ(pack.stationsWithPicture, 1);
 }
 
-TEST(PackMatching, StemsAndNamesInAnyCase) {
+TEST(PackMatching, StemsAndNamesInAnyCaseAndAsPeopleNameFiles) {
     struct Case {
         const char* name;
         int row;
@@ -220,8 +220,56 @@ TEST(PackMatching, StemsAndNamesInAnyCase) {
         {"C:\\logos\\jah.gif", 2}, {"double clef fm.webp", 1}, {"Radio off.png", kStationOff},
         {"MP3 Player.svg", kStationMp3}, {"mp3", kStationMp3}, {"flashbk.tar.gz", -1},  {"heads.png", -1},
         {".png", -1},            {"", -1},                {"none.png", kStationOff},
+        // Folded: separators, trailing spaces, copy marks and doubled extensions.
+        {"Head-Radio.jpg", 0},    {"head_radio.png", 0},   {"HEAD RADIO.gif", 0},    {"Rise FM .png", 3},
+        {"Jah Radio (1).jpg", 2}, {"msx.png.png", 6},      {"Lips-106.webp", 4},     {"Double.Clef.FM.png", 1},
+        {"flash_bk.PNG", 7},      {"mp3 (12).png", kStationMp3}, {"game.JPG.jpeg", 5}, {"chatter (2).png.png", 8},
+        {"Radio_Off (1).gif", kStationOff}, {"head - Copy.png", 0}, {"Head Radio copy.jpg", 0},
+        {"jah copy 2.png", 2},    {"jah - Copy (2).png", 2}, {"copy.png", -1},       {"jah copy2.png", -1},
+        // Not copy marks or extensions: still no station.
+        {"jah (x).png", -1},      {"jah ().png", -1},      {"(1).png", -1},          {"msx.txt.png", -1},
+        {"head radio 2.png", -1}, {"--.png", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchStation(c.name), c.row) << c.name;
+}
+
+// Of two pictures for one station, one given by hand wins, then one named exactly after the
+// station, then the first; the report says which one is used and why, whichever comes first.
+TEST(PackReport, OfTwoPicturesForAStationTheReportSaysWhichWonAndWhy) {
+    NEED_CONFORMANCE_IMAGES(libpng);
+    struct Case {
+        const char* first;
+        int firstStation;
+        const char* second;
+        int secondStation;
+        const char* ignored; // the whole "ignored" line
+    } cases[] = {
+        {"Head Radio (1).png", -1, "head.png", -1,
+         "Head Radio (1).png: ignored: a second picture for HEAD RADIO (head.png): head.png is named exactly after it and is used"},
+        {"head.png", -1, "head_radio.png", -1,
+         "head_radio.png: ignored: a second picture for HEAD RADIO (head.png): head.png is named exactly after it and is used"},
+        {"Head Radio.png", -1, "HEAD.png", -1,
+         "HEAD.png: ignored: a second picture for HEAD RADIO (head.png): Head Radio.png came first and is used"},
+        {"head-radio.png", -1, "head (1).png", -1,
+         "head (1).png: ignored: a second picture for HEAD RADIO (head.png): head-radio.png came first and is used"},
+        {"head.png", -1, "IMG_7.png", 0,
+         "head.png: ignored: a second picture for HEAD RADIO (head.png): IMG_7.png was given to it by hand and is used"},
+        {"IMG_7.png", 0, "IMG_8.png", 0,
+         "IMG_8.png: ignored: a second picture for HEAD RADIO (head.png): IMG_7.png was given to it by hand first and is used"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PackPicture> pictures(2);
+        pictures[0].name = c.first;
+        pictures[0].station = c.firstStation;
+        pictures[1].name = c.second;
+        pictures[1].station = c.secondStation;
+        for (PackPicture& picture : pictures) picture.bytes = Fixture("basn6a08.png");
+        PackResult pack = MakePack(pictures, {}, PackOptions());
+        std::string report = Lines(pack);
+        EXPECT_NE(report.find(std::string(c.ignored) + "\n"), std::string::npos) << c.ignored << " in:\n" << report;
+        EXPECT_EQ(pack.stationsWithPicture, 1) << report;
+        EXPECT_EQ(PackSummary(pack), "1 logo made, 1 picture not used, 10 slots left empty") << report;
+    }
 }
 
 TEST(PackReport, UnmatchedAndSecondPicturesAreNamed) {
@@ -495,6 +543,60 @@ TEST(PackCommand, AFolderOfMixedPicturesGivesElevenPlainLogosAndNamesTheBrokenOn
     ASSERT_TRUE(ReadWholeFile(in + "/jah.png", &jahAfter, &error));
     EXPECT_EQ(jahAfter, jah);
     EXPECT_EQ(stat((in + "/game.png").c_str(), &info), 0) << "the broken picture was removed";
+    RunCommand("rm -rf '" + dir + "'", &output);
+}
+
+// The last line of what a command printed.
+std::string LastLine(const std::string& output) {
+    size_t end = output.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    size_t start = output.rfind('\n', end);
+    return output.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
+// --station gives a station its picture whatever the name, ahead of one matched by name and
+// without matching it a second time from its folder; a mistake in it is a bad command line
+// saying what to give. The last line is the pack's summary.
+TEST(PackCommand, StationsGivenByHandAndTheSummaryLast) {
+    std::string dir = TempDir(), in = dir + "/in", out = dir + "/out";
+    ASSERT_TRUE(MakeDirectories(in));
+    Copy("photo-96x48.jpg", in + "/IMG_0001.jpg");
+    Copy("progressive-40x90.jpg", in + "/head.jpg");
+    Copy("gray-50x30.jpg", in + "/Jah Radio (1).jpg");
+    const std::string pack = std::string(DIALGLYPHS_PACK_PATH) + " --leave-empty --out '" + out + "' ";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::vector<std::string> said; // each somewhere in the output
+        std::string last;              // the output's last line
+    } cases[] = {
+        {"--station head='" + in + "/IMG_0001.jpg' '" + in + "'", 0,
+         {"head.png: logo: 96x48 from " + in + "/IMG_0001.jpg (given to it by hand)",
+          in + "/head.jpg: ignored: a second picture for HEAD RADIO (head.png): " + in +
+              "/IMG_0001.jpg was given to it by hand and is used",
+          "jah.png: logo: 50x30 from " + in + "/Jah Radio (1).jpg"},
+         "dialglyphs-pack: 2 logos made, 1 picture not used, 9 slots left empty; 2 files of 256x256 written to " + out},
+        {"--station MP3='" + in + "/IMG_0001.jpg'", 0, {"mp3.png: logo: 96x48"},
+         "dialglyphs-pack: 1 logo made, 10 slots left empty; 1 file of 256x256 written to " + out},
+        {"--station radio='" + in + "/head.jpg' '" + in + "'", 2,
+         {"--station radio=" + in + "/head.jpg: no station has the stem 'radio': the stems are head, dcfm, jah"}, ""},
+        {"--station head='" + in + "/missing.jpg' '" + in + "'", 2,
+         {"--station head=" + in + "/missing.jpg: " + in + "/missing.jpg: No such file or directory"}, ""},
+        {"--station head='" + in + "' '" + in + "'", 2, {in + " is a folder: give one picture file"}, ""},
+        {"--station head '" + in + "'", 2, {"give it as STEM=PICTURE"}, ""},
+        {"--station", 2, {"--station needs STEM=PICTURE"}, ""},
+        {"'" + in + "/missing.jpg'", 1, {}, "no picture was made into a logo, so nothing was written to " + out},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunCommand(pack + c.arguments, &output), c.status) << c.arguments << "\n" << output;
+        for (const std::string& said : c.said) EXPECT_NE(output.find(said), std::string::npos) << said << " in:\n" << output;
+        if (c.status == 2) EXPECT_NE(output.find("usage: dialglyphs-pack"), std::string::npos) << output;
+        if (!c.last.empty()) {
+            EXPECT_NE(LastLine(output).find(c.last), std::string::npos) << c.last << " last in:\n" << output;
+        }
+    }
+    std::string output;
     RunCommand("rm -rf '" + dir + "'", &output);
 }
 

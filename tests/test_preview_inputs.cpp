@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "preview/options.h"
+#include "preview/outputs.h"
 #include "preview/preview_settings.h"
 #include "preview/timeline.h"
 
@@ -223,3 +224,26 @@ TEST(PreviewSettings, FolderOutsideTexdbIsRefusedWithItsLine) {
 }
 
 } // namespace
+
+// The stations sheet's thumbnails show the centre logo at least 128 px wide: scaled up where the
+// ordinary thumbnail would show it smaller, but never past a sheet's width.
+TEST(PreviewSheet, TheStationsSheetShowsTheCentreLogoAtLeast128PxWide) {
+    struct Case {
+        int areaWidth, areaHeight;
+        float centreLogo;
+        int width, height;
+    } cases[] = {
+        {960, 246, 183.6f, 670, 171},  // 1920x1080 with the defaults
+        {320, 82, 61.2f, 670, 171},    // 640x360: enlarged
+        {200, 600, 400.0f, 160, 480},  // the ordinary thumbnail shows it 128 px wide already
+        {1920, 1080, 0.0f, 384, 216},  // no logo: the ordinary thumbnail
+        {1920, 300, 20.0f, 384, 60},   // 128 px would need a sheet wider than four thumbnails
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        StripThumbnailSize(c.areaWidth, c.areaHeight, c.centreLogo, &width, &height);
+        EXPECT_EQ(width, c.width) << c.areaWidth << "x" << c.areaHeight << " " << c.centreLogo;
+        EXPECT_EQ(height, c.height) << c.areaWidth << "x" << c.areaHeight << " " << c.centreLogo;
+        if (width != 384 && c.centreLogo > 0.0f) EXPECT_GE(width * c.centreLogo / c.areaWidth, 128.0f);
+    }
+}

@@ -416,13 +416,15 @@ TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
     ASSERT_EQ(run.status, 0) << run.err;
     Image sheet = ReadFrame(work.Path("out/stations-sheet.png"));
     // The strip alone: x 480 to 1440 and y 0 to 246 of the screen (the strip at rest, 866.6 px wide,
-    // and a quarter of the centre logo's 183.6 px around it), scaled by 0.4 to 384 x 98, in rows
-    // of four, 14 px apart below a 34 px title, each with 40 px of labels. The centre logo's middle,
-    // 960, 108 on the screen, is at 192, 43 in them.
+    // and a quarter of the centre logo's 183.6 px around it), scaled to 670 x 171 so that the
+    // centre logo is 128 px wide (670 / 960 * 183.6 = 128.1), in rows of two (four would make the
+    // sheet wider than four ordinary thumbnails), 14 px apart below a 34 px title, each with 40 px
+    // of labels. The centre logo's middle, 960, 108 on the screen, is at 335, 75 in them.
     const int order[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9};
-    EXPECT_EQ(sheet.height, 34 + 3 * (98 + 40 + 14) + 14);
+    EXPECT_EQ(sheet.width, 14 + 2 * (670 + 14));
+    EXPECT_EQ(sheet.height, 34 + 6 * (171 + 40 + 14) + 14);
     for (int i = 0; i < 11; ++i) {
-        int x = 14 + (i % 4) * (384 + 14) + 192, y = 34 + (i / 4) * (98 + 40 + 14) + 43;
+        int x = 14 + (i % 2) * (670 + 14) + 335, y = 34 + (i / 2) * (171 + 40 + 14) + 75;
         uint8_t rgb[3];
         StationColour(order[i], rgb);
         EXPECT_EQ(At(sheet, x, y), (std::vector<int>{rgb[0], rgb[1], rgb[2]})) << kStems[order[i]];

@@ -1,6 +1,5 @@
-// The decoders besides PNG's, which differ between builds: libjpeg-turbo and giflib on the host
-// (codecs_host.cpp); none in the browser, where the page decodes such pictures itself
-// (codecs_web.cpp). Each refuses by the header's size (PictureSizeAllowed) before decoding.
+// The decoders besides PNG's: libjpeg-turbo and giflib (codecs_host.cpp), on the host and in the
+// studio's module alike. Each refuses by the header's size (PictureSizeAllowed) before decoding.
 #pragma once
 
 #include <stdint.h>

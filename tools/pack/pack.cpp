@@ -50,6 +50,21 @@ std::string StationWords(int row) {
     return StationName(row) + " (" + StationTable[row].stem + ".png)";
 }
 
+// How a picture came to a station, the strongest first: of two for one station, the stronger
+// is used, and of two alike the first.
+enum class MatchKind { kByHand, kExactName, kFoldedName };
+
+const char* WhyItWins(MatchKind kind) {
+    return kind == MatchKind::kByHand ? " was given to it by hand" : " is named exactly after it";
+}
+
+// The stem is the station's stem or name but for case ("HEAD.png", "Head Radio.jpg"), not only
+// after folding ("head_radio (1).png").
+bool NamedExactly(const std::string& pictureName, int row) {
+    std::string stem = Lower(Stem(pictureName));
+    return stem == StationTable[row].stem || stem == Lower(StationName(row));
+}
+
 std::string StemList() {
     std::string list;
     for (int row = 0; row < kStationCount; ++row) list += std::string(row ? ", " : "") + StationTable[row].stem;
@@ -58,10 +73,56 @@ std::string StemList() {
 
 } // namespace
 
-int MatchStation(const std::string& pictureName) {
+// A name folded as a modder's names differ from the station's: lower case, without spaces, '-',
+// '_' or '.', and without what saving and downloading add at its end.
+static std::string FoldPictureName(const std::string& pictureName) {
     std::string stem = Lower(Stem(pictureName));
+    // At the end, in any order and as often: spaces, a copy mark "(1)" as browsers name a
+    // second download (and "- Copy", "copy 2" as file managers name a copy), a picture
+    // extension saved twice ("msx.png.png").
+    static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".jpe", ".gif", ".webp", ".svg", ".avif", ".bmp"};
+    static const char* const kCopyMarks[] = {" - copy", " copy"};
+    for (bool changed = true; changed;) {
+        changed = false;
+        while (!stem.empty() && stem.back() == ' ') stem.pop_back(), changed = true;
+        size_t open = stem.size() > 2 && stem.back() == ')' ? stem.rfind('(') : std::string::npos;
+        if (open != std::string::npos && open + 2 < stem.size() &&
+            stem.find_first_not_of("0123456789", open + 1) == stem.size() - 1) {
+            stem.erase(open);
+            changed = true;
+        }
+        size_t digits = stem.find_last_not_of("0123456789");
+        if (digits != std::string::npos && digits + 1 < stem.size() && stem[digits] == ' ' && digits >= 5 &&
+            stem.compare(digits - 5, 5, " copy") == 0) {
+            stem.erase(digits); // "copy 2"
+            changed = true;
+        }
+        for (const char* mark : kCopyMarks) {
+            size_t length = strlen(mark);
+            if (stem.size() > length && stem.compare(stem.size() - length, length, mark) == 0) {
+                stem.erase(stem.size() - length);
+                changed = true;
+            }
+        }
+        for (const char* extension : kExtensions) {
+            size_t length = strlen(extension);
+            if (stem.size() > length && stem.compare(stem.size() - length, length, extension) == 0) {
+                stem.erase(stem.size() - length);
+                changed = true;
+            }
+        }
+    }
+    std::string folded;
+    for (char c : stem)
+        if (c != ' ' && c != '-' && c != '_' && c != '.') folded += c;
+    return folded;
+}
+
+int MatchStation(const std::string& pictureName) {
+    std::string folded = FoldPictureName(pictureName);
+    if (folded.empty()) return -1;
     for (int row = 0; row < kStationCount; ++row)
-        if (stem == StationTable[row].stem || stem == Lower(StationName(row))) return row;
+        if (folded == FoldPictureName(StationTable[row].stem) || folded == FoldPictureName(StationName(row))) return row;
     return -1;
 }
 
@@ -74,7 +135,7 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
     };
     std::string made[kStationCount];
     bool taken[kStationCount] = {};
-    bool byHand[kStationCount] = {};
+    MatchKind kindOf[kStationCount] = {};
     std::string takenFrom[kStationCount];
     size_t logoLine[kStationCount] = {};
 
@@ -84,14 +145,19 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
         int row = chosen ? picture.station : MatchStation(picture.name);
         if (row < 0) {
             say(picture.name, "unmatched",
-                "no station has the stem or name '" + Stem(picture.name) +
-                    "': name the picture after a station's stem (" + StemList() + ") or its name (Head Radio.jpg)");
+                "no station has the stem or name '" + Stem(picture.name) + "': name the picture after a station's stem (" +
+                    StemList() + ") or its name (Head Radio.jpg), or give it one by hand");
             continue;
         }
-        if (taken[row] && (byHand[row] || !chosen)) {
+        const MatchKind kind = chosen ? MatchKind::kByHand : NamedExactly(picture.name, row) ? MatchKind::kExactName
+                                                                                             : MatchKind::kFoldedName;
+        if (taken[row] && kindOf[row] <= kind) {
             say(picture.name, "ignored",
                 "a second picture for " + StationWords(row) + ": " + takenFrom[row] +
-                    (byHand[row] ? " was given to it by hand" : " came first") + " and is used");
+                    (kindOf[row] < kind                 ? WhyItWins(kindOf[row])
+                     : kind == MatchKind::kByHand ? std::string(WhyItWins(kind)) + " first"
+                                                  : std::string(" came first")) +
+                    " and is used");
             continue;
         }
         Image decoded;
@@ -113,15 +179,15 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             continue;
         }
         if (taken[row]) {
-            // A picture given by hand displaces the one that matched by name before it.
+            // A picture of a stronger kind displaces the one that came before it.
             result.report[logoLine[row]] = {Printable(takenFrom[row]), "ignored",
                                             Printable("a second picture for " + StationWords(row) + ": " + picture.name +
-                                                      " was given to it by hand and is used")};
+                                                      WhyItWins(kind) + " and is used")};
         } else {
             ++result.stationsWithPicture;
         }
         taken[row] = true;
-        byHand[row] = chosen;
+        kindOf[row] = kind;
         takenFrom[row] = picture.name;
         made[row] = png;
         std::string how = decoded.width == options.size && decoded.height == options.size ? "kept as it is"

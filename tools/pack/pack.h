@@ -83,8 +83,10 @@ struct PackResult {
 std::string PackSummary(const PackResult& pack);
 
 // The station row a picture's file name is for, or -1: its stem (the name without folders and
-// without its last extension) equal, ignoring case, to a station's file stem or to its name
-// ("Head Radio.jpg" is for head).
+// without its last extension) equal to a station's file stem or to its name once both are folded
+// alike: lower case; spaces, '-', '_' and '.' taken out; a trailing copy mark ("(1)", "- Copy",
+// "copy 2") and a doubled picture extension dropped. So "Head Radio.jpg", "head_radio.png", "Rise FM .png",
+// "Jah Radio (1).jpg" and "msx.png.png" are for head, head, rise, jah and msx.
 int MatchStation(const std::string& pictureName);
 
 // Decodes a picture's bytes into 8-bit RGBA, refusing what is broken, of an unknown kind or too
@@ -105,10 +107,12 @@ bool EncodePng(const Image& picture, std::string* png, std::string* error);
 
 // The whole pack: every picture decoded, matched and fitted, the eleven files (or fewer, with
 // kLeaveEmpty) and the report. A picture given a station by hand (PackPicture::station) is
-// that station's, whatever its name, and wins over one matched to it by name wherever either
-// comes in the list; of two matched by name, or two given by hand, the first wins. placeholders: the badge PNG of each station, in StationTable's
-// order, used for stations without a picture under kPlaceholder; a missing or unreadable badge
-// leaves that station empty, and says so.
+// that station's, whatever its name. Of two pictures for one station, wherever each comes in the
+// list, one given by hand wins over one matched by name, and one named exactly after the station
+// (its stem or name but for case) over one matched only after folding; of two alike the first
+// wins. The other is an "ignored" line saying which one is used and why. placeholders: the badge
+// PNG of each station, in StationTable's order, used for stations without a picture under
+// kPlaceholder; a missing or unreadable badge leaves that station empty, and says so.
 PackResult MakePack(const std::vector<PackPicture>& pictures, const std::vector<std::string>& placeholders,
                     const PackOptions& options);
 // The same with the pictures handed over one at a time (pictureAt(0) ... pictureAt(count - 1)),

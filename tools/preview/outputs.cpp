@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -126,13 +127,30 @@ void ThumbnailSize(int screenWidth, int screenHeight, int* width, int* height) {
     }
 }
 
+namespace {
+const int kSheetMargin = 14;
+// A sheet is at most four standard thumbnails wide.
+const int kSheetWidth = kSheetMargin + 4 * (kThumbnailWidth + kSheetMargin);
+} // namespace
+
+void StripThumbnailSize(int areaWidth, int areaHeight, float centreLogo, int* width, int* height) {
+    ThumbnailSize(areaWidth, areaHeight, width, height);
+    const float kLogoWidth = 128.0f;
+    if (!(centreLogo > 0.0f) || (float)*width * centreLogo >= kLogoWidth * (float)areaWidth) return;
+    long wanted = (long)ceilf(kLogoWidth * (float)areaWidth / centreLogo);
+    if (wanted > kSheetWidth - 2 * kSheetMargin) return;
+    *width = (int)wanted;
+    *height = std::max(1, (int)(wanted * areaHeight / areaWidth));
+}
+
 Image MakeContactSheet(const std::vector<SheetFrame>& frames, const std::string& title) {
-    const int columns = frames.size() < 4 ? (int)frames.size() : 4;
-    const int margin = 14, titleHeight = 34, labelHeight = 40;
+    const int margin = kSheetMargin, titleHeight = 34, labelHeight = 40;
     int thumbWidth = frames.empty() ? kThumbnailWidth : frames[0].thumbnail.width;
     int thumbHeight = frames.empty() ? 0 : frames[0].thumbnail.height;
     // A narrow screen's thumbnails still leave room for their labels, and the title its own.
     const int cellWidth = std::max(thumbWidth, 200);
+    const int fitting = std::max(1, std::min(4, (kSheetWidth - margin) / (cellWidth + margin)));
+    const int columns = (int)frames.size() < fitting ? (int)frames.size() : fitting;
     TextStyle titleStyle;
     titleStyle.capHeight = 11.0f;
     titleStyle.bold = 0.1f;

@@ -39,8 +39,9 @@ bool IsPreviewOutput(const std::string& name);
 void CatchInterrupts();
 bool Interrupted();
 
-// A picture of the chosen frames, scaled down, in rows of four, each with its time and what
-// happened last written under it, and a title line on top.
+// A picture of the chosen frames, scaled down, in rows of up to four (fewer where larger
+// thumbnails would make the sheet wider than four of kThumbnailWidth), each with its time and
+// what happened last written under it, and a title line on top.
 struct SheetFrame {
     Image thumbnail;
     std::string time, caption;
@@ -53,3 +54,7 @@ void StampTime(Image& frame, unsigned timeMs);
 // A sheet's thumbnails: 384 pixels wide, or 480 tall for a screen taller than that makes them.
 const int kThumbnailWidth = 384, kThumbnailHeight = 480;
 void ThumbnailSize(int screenWidth, int screenHeight, int* width, int* height);
+// The stations sheet's thumbnails of the strip's area: as ThumbnailSize, but scaled up where
+// needed so that the centre logo, centreLogo px on the screen, is at least 128 px wide there,
+// large enough to judge a logo by; never wider than a sheet of four thumbnails.
+void StripThumbnailSize(int areaWidth, int areaHeight, float centreLogo, int* width, int* height);

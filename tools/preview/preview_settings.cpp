@@ -50,6 +50,10 @@ TapPoints TapPositions(const PreviewSettings& settings, int screenWidth, int scr
     return {(int)lroundf(cx), (int)lroundf(cx - D1), (int)lroundf(cx + D1), (int)lroundf(cy)};
 }
 
+float CentreLogoSize(const PreviewSettings& settings, int screenWidth, int screenHeight) {
+    return LayoutOf(settings, screenWidth, screenHeight).logoSize;
+}
+
 ScreenArea StripArea(const PreviewSettings& settings, int screenWidth, int screenHeight) {
     float sw = (float)screenWidth, sh = (float)screenHeight;
     StripLayout layout = LayoutOf(settings, screenWidth, screenHeight);

@@ -37,3 +37,5 @@ struct ScreenArea {
     int x, y, width, height;
 };
 ScreenArea StripArea(const PreviewSettings& settings, int screenWidth, int screenHeight);
+// The centre logo's side on the screen, in pixels.
+float CentreLogoSize(const PreviewSettings& settings, int screenWidth, int screenHeight);

@@ -210,7 +210,8 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     // The stations sheet shows the strip alone, larger.
     const ScreenArea stripArea = StripArea(settings, options.width, options.height);
     int stripThumbWidth, stripThumbHeight;
-    ThumbnailSize(stripArea.width, stripArea.height, &stripThumbWidth, &stripThumbHeight);
+    StripThumbnailSize(stripArea.width, stripArea.height, CentreLogoSize(settings, options.width, options.height),
+                       &stripThumbWidth, &stripThumbHeight);
     size_t nextFrame = 0, nextGif = 0, nextStop = 0;
     std::string log;
     bool logTaken = false;

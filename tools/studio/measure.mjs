@@ -34,7 +34,8 @@ walk(site);
 files.sort((a, b) => b.gzip - a.gzip);
 const total = files.reduce((sum, f) => sum + f.gzip, 0);
 console.log(`site: ${files.length} files, ${(files.reduce((s, f) => s + f.size, 0) / 1024).toFixed(1)} KB, ` +
-            `gzip-compressed ${(total / 1024).toFixed(1)} KB (goal: under 500 KB)`);
+            `gzip-compressed ${(total / 1024).toFixed(1)} KB (goal: under 1.5 MB, and what loads before the first frame ` +
+            'under 500 KB, both checked by tests/pack-tests.mjs)');
 const logos = files.filter((f) => f.name.startsWith('logos'));
 for (const f of files.filter((f) => !f.name.startsWith('logos')))
   console.log(`  ${f.name.padEnd(20)} ${(f.size / 1024).toFixed(1).padStart(7)} KB  gzip ${(f.gzip / 1024).toFixed(1).padStart(6)} KB`);

@@ -1,7 +1,7 @@
 # The sources that the studio's WebAssembly module links with the plug-in: the substitute loader
 # and game with the one PNG decoder, the renderer, the preview's story and settings layout and the
-# report, and the logo-pack maker; beneath them the web platform (sim/web) and the page's entry
-# points (tools/studio/*.cpp), which only the emscripten build compiles.
+# report; beneath them the web platform (sim/web) and the page's entry points (tools/studio/*.cpp),
+# which only the emscripten build compiles. And the logo-pack maker's module.
 get_filename_component(_studio_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/loader/sim_loader.cpp
@@ -30,12 +30,7 @@ set(DIALGLYPHS_FRAME_SOURCES
   tools/preview/story.cpp)
 list(TRANSFORM DIALGLYPHS_FRAME_SOURCES PREPEND "${_studio_root}/")
 list(APPEND DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES ${DIALGLYPHS_FRAME_SOURCES})
-# The logo-pack maker as the studio links it: the project's PNG decoder and libpng's writer; JPEG
-# and GIF pictures are decoded by the page.
-set(DIALGLYPHS_STUDIO_PACK_SOURCES
-  tools/pack/pack.cpp
-  tools/pack/decode.cpp
-  tools/pack/fit.cpp
-  tools/pack/codecs_web.cpp
-  tools/pack/encode_libpng.cpp)
-list(TRANSFORM DIALGLYPHS_STUDIO_PACK_SOURCES PREPEND "${_studio_root}/")
+# The logo-pack maker, in a module of its own that the page loads once pictures are brought: the
+# host's very sources of it (tools/pack/sources.cmake), with every decoder.
+include("${_studio_root}/tools/pack/sources.cmake")
+set(DIALGLYPHS_STUDIO_PACK_SOURCES ${DIALGLYPHS_PACK_SOURCES})

@@ -20,6 +20,7 @@
 #include "display/station_table.h"
 #include "game/png_decode.h"
 #include "game/sim_game.h"
+#include "host/mod_info.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
 #include "preview/preview_settings.h"
@@ -350,5 +351,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();
 }
+
+// The plug-in's version from its identity record, which names the package.
+EMSCRIPTEN_KEEPALIVE const char* studio_version() { return __GetModInfo()->version; }
 
 } // extern "C"

@@ -1,6 +1,8 @@
-// The logo-pack maker in the studio: the page hands over the modder's pictures (a PNG's bytes,
-// decoded here by the project's PNG decoder; anything else as the pixels the browser decoded, or
-// the reason it could not), then makes the pack and reads back its files and report.
+// The logo-pack maker in the studio, a WebAssembly module of its own (studio-pack.js/.wasm) that
+// the page loads once pictures are brought: the page hands over the modder's pictures (the
+// file's bytes of every kind the pack maker reads, decoded here by the command line's own code
+// and libraries; an SVG or AVIF as the pixels the browser decoded, or the reason it could not),
+// then makes the pack and reads back its files and report.
 #include <emscripten/emscripten.h>
 #include <string.h>
 
@@ -9,45 +11,93 @@
 
 #include "display/station_table.h"
 #include "game/png_decode.h"
-#include "host/mod_info.h"
 #include "pack/codecs.h"
 #include "pack/pack.h"
 
 namespace {
 
 std::vector<PackPicture> pictures;
+// For each picture, the page's slot of its file's bytes (or of the pixels the browser decoded),
+// taken only when the pack maker reaches it, or -1: so the module holds one picture at a time,
+// as the command line does, however many the modder brings.
+std::vector<int> pageSlots;
 std::vector<std::string> placeholders(kStationCount);
 PackResult made;
 std::string text;
+
+// The page's Module.packSlot(slot): the bytes it holds there.
+EM_JS(int, PageSlotSize, (int slot), { return Module.packSlot(slot).length; });
+EM_JS(void, PageSlotCopy, (int slot, void* into), { HEAPU8.set(Module.packSlot(slot), into); });
+
+PackPicture PictureAt(size_t i) {
+    PackPicture picture = pictures[i];
+    const int slot = pageSlots[i];
+    if (slot < 0) return picture;
+    const size_t size = (size_t)PageSlotSize(slot);
+    if (!picture.decoded) {
+        picture.bytes.resize(size);
+        if (size) PageSlotCopy(slot, &picture.bytes[0]);
+    } else if (size == (size_t)picture.pixels.width * (size_t)picture.pixels.height * 4) {
+        picture.pixels = Image(picture.pixels.width, picture.pixels.height);
+        PageSlotCopy(slot, picture.pixels.rgba.data());
+    } else {
+        picture.error = "the browser's pixels of it are not of its size";
+    }
+    return picture;
+}
+
+void Add(PackPicture picture, int slot = -1) {
+    pictures.push_back(std::move(picture));
+    pageSlots.push_back(slot);
+}
 
 } // namespace
 
 extern "C" {
 
 // Forgets the pictures of an earlier pack.
-EMSCRIPTEN_KEEPALIVE void studio_pack_clear() { pictures.clear(); }
+EMSCRIPTEN_KEEPALIVE void studio_pack_clear() {
+    pictures.clear();
+    pageSlots.clear();
+}
 
-// A picture's file bytes (a PNG: the core decodes it).
+// A picture whose file's bytes the page holds in Module.packSlot(slot), decoded when the pack
+// maker reaches it.
+EMSCRIPTEN_KEEPALIVE void studio_pack_add_file(const char* name, int slot) {
+    PackPicture picture;
+    picture.name = name;
+    Add(std::move(picture), slot);
+}
+
+// A picture's file bytes, decoded when the pack is made.
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t* bytes, int size) {
     PackPicture picture;
     picture.name = name;
     picture.bytes.assign((const char*)bytes, size > 0 ? (size_t)size : 0);
-    pictures.push_back(std::move(picture));
+    Add(std::move(picture));
 }
 
 // The most pixels a picture may have; a larger one is handed over without its pixels, and refused.
 EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackMaxPixels; }
 
-// A picture the browser decoded: width x height straight (not premultiplied) RGBA pixels.
-EMSCRIPTEN_KEEPALIVE void studio_pack_add_pixels(const char* name, int width, int height, const uint8_t* rgba) {
+// A picture the browser decoded: width x height straight (not premultiplied) RGBA pixels, given
+// now (rgba) or, with rgba null, held by the page in Module.packSlot(slot) till the pack maker
+// reaches it.
+EMSCRIPTEN_KEEPALIVE void studio_pack_add_pixels(const char* name, int width, int height, const uint8_t* rgba, int slot) {
     PackPicture picture;
     picture.name = name;
     picture.decoded = true;
-    if (PictureSizeAllowed((uint64_t)(width > 0 ? width : 0), (uint64_t)(height > 0 ? height : 0), &picture.error)) {
+    bool allowed = PictureSizeAllowed((uint64_t)(width > 0 ? width : 0), (uint64_t)(height > 0 ? height : 0), &picture.error);
+    if (allowed && rgba) {
         picture.pixels = Image(width, height);
         memcpy(picture.pixels.rgba.data(), rgba, picture.pixels.rgba.size());
+    } else if (allowed && slot >= 0) {
+        picture.pixels.width = width;
+        picture.pixels.height = height;
+    } else if (allowed) {
+        picture.error = "the browser gave no pixels of it";
     }
-    pictures.push_back(std::move(picture));
+    Add(std::move(picture), allowed && !rgba ? slot : -1);
 }
 
 // A picture that could not be read, and why.
@@ -55,7 +105,19 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_refusal(const char* name, const char* 
     PackPicture picture;
     picture.name = name;
     picture.error = reason;
-    pictures.push_back(std::move(picture));
+    Add(std::move(picture));
+}
+
+// Whether this build's pack maker reads WebP, tried on a picture of one pixel: the page hands a
+// WebP's bytes over only then, and has the browser decode it otherwise.
+EMSCRIPTEN_KEEPALIVE int studio_pack_reads_webp() {
+    static const unsigned char kOnePixel[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
+                                              0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
+                                              0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
+    Image picture;
+    std::string error;
+    return DecodePicture(std::string((const char*)kOnePixel, sizeof(kOnePixel)), kPackSizes[0], PackFit::kInside, &picture,
+                         &error);
 }
 
 // Gives the picture handed over last to a station row by hand, whatever its name.
@@ -81,8 +143,8 @@ EMSCRIPTEN_KEEPALIVE int studio_pack_make(int size, int fill, int leaveEmpty) {
     options.size = IsPackSize(size) ? size : 256;
     options.fit = fill ? PackFit::kFill : PackFit::kInside;
     options.missing = leaveEmpty ? PackMissing::kLeaveEmpty : PackMissing::kPlaceholder;
-    made = MakePack(pictures, placeholders, options);
-    pictures.clear();
+    made = MakePack(pictures.size(), PictureAt, placeholders, options);
+    studio_pack_clear();
     return (int)made.files.size();
 }
 
@@ -92,8 +154,5 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* studio_pack_file_bytes(int i) { return (cons
 EMSCRIPTEN_KEEPALIVE int studio_pack_file_size(int i) { return (int)made.files[(size_t)i].bytes.size(); }
 EMSCRIPTEN_KEEPALIVE const char* studio_pack_report() { return text.assign(PackReportText(made.report)).c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* studio_pack_summary() { return text.assign(PackSummary(made)).c_str(); }
-
-// The plug-in's version from its identity record, which names the package.
-EMSCRIPTEN_KEEPALIVE const char* studio_version() { return __GetModInfo()->version; }
 
 } // extern "C"

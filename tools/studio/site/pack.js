@@ -5,20 +5,28 @@
 // ships (package/, put into the site by scripts/studio), the studio's settings file, the pack
 // (made here or given as a logo pack) under files/texdb/<Folder>/, and INSTALL.txt.
 //
-// A PNG goes to the core as its bytes and is decoded by the project's PNG decoder, as on the
-// command line, so that a pack made here equals one made there pixel for pixel; the browser
-// would apply colour management and hand 16-bit files over as 8-bit. Other pictures (JPEG, GIF,
-// WebP, SVG) are decoded by the browser, their size checked before they are drawn out.
+// The pack maker is a WebAssembly module of its own (studio-pack.js/.wasm, loaded the first time
+// pictures are brought, so that the page's first load stays small): the command line's own code
+// with the same libpng, libjpeg-turbo, giflib, libwebp and lcms2. Every picture of a kind it
+// reads (PNG, JPEG, GIF, WebP) goes to it as the file's bytes, so that a logo made here equals the
+// command line's byte for byte; only what the browser alone reads (SVG, AVIF) is decoded by the
+// browser, its size checked before it is drawn out.
 'use strict';
-
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
 const pack = {
   pictures: [],   // the files chosen, kept so that a change of an option makes the pack again
-  core: null,     // an instance of its own: the game's instances come and go with each restart
+  core: null,     // the pack maker's module, once loaded
   made: null,     // file name -> bytes of the pack last made
   busy: Promise.resolve(),
 };
+
+// The pack maker's module: its script the first time, then an instance of it.
+let packScript = null;
+async function newPackMaker() {
+  packScript = packScript || loadScript('studio-pack.js');
+  await packScript;
+  return createStudioPack({print: (line) => console.log(line), printErr: (line) => console.warn(line)});
+}
 
 function packOptions() {
   return {size: Number($('pack-size').value), fill: $('pack-fit').value === 'fill', leaveEmpty: $('pack-missing').value === 'empty'};
@@ -36,7 +44,18 @@ function showPackMessages(lines) {
   }
 }
 
-function isPng(bytes) { return PNG_SIGNATURE.every((b, i) => bytes[i] === b); }
+// The kind of picture the file's first bytes say, of those the pack maker reads; null for others.
+const PICTURE_SIGNATURES = {
+  png: [[0, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]]],
+  jpeg: [[0, [0xff, 0xd8, 0xff]]],
+  gif: [[0, [0x47, 0x49, 0x46, 0x38]]],
+  webp: [[0, [0x52, 0x49, 0x46, 0x46]], [8, [0x57, 0x45, 0x42, 0x50]]],
+};
+function pictureKind(bytes) {
+  for (const [kind, parts] of Object.entries(PICTURE_SIGNATURES))
+    if (parts.every(([at, signature]) => signature.every((b, i) => bytes[at + i] === b))) return kind;
+  return null;
+}
 
 // A picture the browser reads, as straight RGBA; one of more than maxPixels is not drawn out, and
 // comes back without its pixels. A picture without a size of its own (an SVG without width and
@@ -67,17 +86,20 @@ async function browserPixels(file, bytes, size, maxPixels) {
   }
 }
 
+// The bytes in the module's memory, or 0 where it has no room for them.
 function copyIn(core, bytes) {
   const pointer = core._malloc(Math.max(bytes.length, 1));
-  core.HEAPU8.set(bytes, pointer);
+  if (pointer) core.HEAPU8.set(bytes, pointer);
   return pointer;
 }
 
 // Makes the pack from the chosen pictures with the chosen options, and shows it on the screen.
 async function makePack() {
   if (!pack.pictures.length) return;
-  if (!pack.core) pack.core = await newCore();
+  if (!pack.core) pack.core = await newPackMaker();
   const core = pack.core;
+  // WebP goes to the pack maker where its build reads it, else to the browser.
+  const makerReads = (kind) => kind !== null && (kind !== 'webp' || core._studio_pack_reads_webp());
   const options = packOptions();
   core._studio_pack_clear();
   state.stations.forEach(({stem}, row) => {
@@ -87,32 +109,33 @@ async function makePack() {
     core._studio_pack_placeholder(row, pointer, badge.length);
     core._free(pointer);
   });
+  // The page holds each picture's bytes (or the browser's pixels) and the pack maker takes them
+  // one at a time as it reaches them, so that its memory holds one picture however many come.
+  const slots = [];
+  core.packSlot = (slot) => slots[slot];
   for (const file of pack.pictures) {
     if (file.size > core._studio_pack_file_limit()) {
       withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
       continue;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    withString(core, file.name, (name) => {
-      if (isPng(bytes)) {
-        const pointer = copyIn(core, bytes);
-        core._studio_pack_add_bytes(name, pointer, bytes.length);
-        core._free(pointer);
-      }
-    });
-    if (isPng(bytes)) continue;
+    if (makerReads(pictureKind(bytes))) {
+      slots.push(bytes);
+      withString(core, file.name, (name) => core._studio_pack_add_file(name, slots.length - 1));
+      continue;
+    }
     const read = await browserPixels(file, bytes, options.size, core._studio_pack_max_pixels());
     withString(core, file.name, (name) => {
       if (read.error) {
         withString(core, read.error, (reason) => core._studio_pack_add_refusal(name, reason));
         return;
       }
-      const pointer = read.rgba ? copyIn(core, read.rgba) : 0;
-      core._studio_pack_add_pixels(name, read.width, read.height, pointer);
-      if (pointer) core._free(pointer);
+      if (read.rgba) slots.push(read.rgba);
+      core._studio_pack_add_pixels(name, read.width, read.height, 0, read.rgba ? slots.length - 1 : -1);
     });
   }
   const count = core._studio_pack_make(options.size, options.fill ? 1 : 0, options.leaveEmpty ? 1 : 0);
+  slots.length = 0;
   const lines = text(core, core._studio_pack_report()).split('\n').filter(Boolean);
   if (core._studio_pack_stations_with_picture() === 0) {
     showPackMessages([...lines, 'no picture was made into a logo: the logo pack on the screen stays as it was']);
@@ -130,7 +153,10 @@ async function makePack() {
 }
 
 function remakePack() {
-  pack.busy = pack.busy.then(makePack).catch((error) => showPackMessages(['the pack could not be made: ' + error.message]));
+  pack.busy = pack.busy.then(makePack).catch((error) => {
+    pack.core = null; // a module that failed midway is not used again
+    showPackMessages(['the pack could not be made: ' + error.message]);
+  });
   return pack.busy;
 }
 
@@ -199,4 +225,7 @@ function wirePack() {
 
 // studio.js loads this script (and fflate.js) once the page is built, after the first frame.
 wirePack();
-window.studio.pack = {make: remakePack, zip: packageZip, get made() { return pack.made; }};
+window.studio.pack = {make: remakePack, zip: packageZip, get made() { return pack.made; },
+                      readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp()),
+                      get busy() { return pack.busy; },                        // the pack being made
+                      memory: () => (pack.core ? pack.core.HEAPU8.length : 0)}; // the module's, in bytes

@@ -7,10 +7,11 @@
 // usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
 // Prints one line per test and exits 1 when any failed.
 import {execFileSync} from 'node:child_process';
-import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {deflateSync, gzipSync} from 'node:zlib';
 import {openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
@@ -31,13 +32,16 @@ function check(condition, message) {
 const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
 
 // A picture of the project's fixtures or, by its name, of PngSuite, from libpng's Debian source
-// that the host build fetched (tests/CMakeLists.txt).
+// that the host build fetched (tests/CMakeLists.txt), or of the test pictures of libjpeg-turbo,
+// giflib and libwebp, from their Debian sources that the studio's build fetched.
 const suite = join(build, 'debian-sources/libpng1.6/contrib/pngsuite');
+const studioSources = join(projectRoot, 'build-studio/debian-sources');
+const pictureDirs = [join(fixtures, 'pictures'), suite, join(suite, 'interlaced'), join(studioSources, 'libjpeg-turbo/testimages'),
+                     join(studioSources, 'giflib/pic'), join(studioSources, 'libwebp/examples')];
 function picturePath(file) {
-  for (const dir of [join(fixtures, 'pictures'), suite, join(suite, 'interlaced')])
+  for (const dir of pictureDirs)
     if (existsSync(join(dir, file))) return join(dir, file);
-  throw new Error(`${file}: neither a picture of ${join(fixtures, 'pictures')} nor of PngSuite in ${suite} ` +
-                  '(bash scripts/fetch-debian-source DIR libpng1.6)');
+  throw new Error(`${file}: in none of ${pictureDirs.join(', ')} (the host build and scripts/studio fetch the Debian sources)`);
 }
 const picture = (file, name, mimeType) => ({name, mimeType, buffer: readFileSync(picturePath(file))});
 const svg = (name) => ({name, mimeType: 'image/svg+xml', buffer: Buffer.from(
@@ -60,6 +64,139 @@ async function studioStill(page, ms, width, height) {
     return btoa(binary);
   }, [ms, width, height]);
   return new Uint8Array(Buffer.from(data, 'base64'));
+}
+
+// A baseline grayscale JPEG of width x height, written here so that no 100 MP file need be kept:
+// every 8x8 block one grey (no detail), a gradient across and down, coded with the standard
+// table of DC differences (ITU T.81 K.3) and a table of one code for the end of a block.
+function gradientJpeg(width, height) {
+  const parts = [Buffer.from([0xff, 0xd8])];
+  const marker = (code, body) => parts.push(segment(code, Buffer.from(body)));
+  marker(0xdb, [0, ...new Array(64).fill(16)]); // one quantisation table: 16 everywhere
+  marker(0xc0, [8, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0]);
+  const dcCounts = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0];
+  marker(0xc4, [0x00, ...dcCounts, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]);
+  marker(0xc4, [0x10, 1, ...new Array(15).fill(0), 0x00]); // AC: end of block only, code "0"
+  marker(0xda, [1, 1, 0x00, 0, 63, 0]);
+  // The DC table's codes, made from its counts as T.81 C.2 says.
+  const codes = [];
+  for (let length = 1, code = 0, symbol = 0; length <= 16; length++, code <<= 1)
+    for (let i = 0; i < dcCounts[length - 1]; i++) codes[symbol++] = {code: code++, length};
+  const out = [];
+  let bits = 0, count = 0;
+  const put = (value, length) => {
+    for (let i = length - 1; i >= 0; i--) {
+      bits = (bits << 1) | ((value >> i) & 1);
+      if (++count === 8) {
+        out.push(bits);
+        if (bits === 0xff) out.push(0);
+        bits = count = 0;
+      }
+    }
+  };
+  const across = Math.ceil(width / 8), down = Math.ceil(height / 8);
+  let previous = 0;
+  for (let by = 0; by < down; by++) {
+    for (let bx = 0; bx < across; bx++) {
+      const dc = Math.round((bx / across) * 60 + (by / down) * 40) - 50; // greys 28 to 228
+      const diff = dc - previous;
+      previous = dc;
+      const size = diff === 0 ? 0 : Math.floor(Math.log2(Math.abs(diff))) + 1;
+      put(codes[size].code, codes[size].length);
+      if (size) put(diff > 0 ? diff : diff + (1 << size) - 1, size);
+      put(0, 1); // end of block
+    }
+  }
+  if (count) put(0xff, 8 - count);
+  parts.push(Buffer.from(out), Buffer.from([0xff, 0xd9]));
+  return Buffer.concat(parts);
+}
+
+// PNG's CRC-32 of a chunk's type and data.
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return ~crc;
+}
+
+// A JPEG with these marker segments put in after its start.
+function withSegments(jpeg, segments) {
+  return Buffer.concat([jpeg.subarray(0, 2), ...segments, jpeg.subarray(2)]);
+}
+
+function segment(code, body) {
+  const head = Buffer.from([0xff, code, (body.length + 2) >> 8, (body.length + 2) & 255]);
+  return Buffer.concat([head, body]);
+}
+
+// An EXIF segment that says only the picture's orientation (1 to 8), as a camera writes it.
+function exifOrientation(orientation) {
+  const tiff = Buffer.from([0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0]);
+  return segment(0xe1, Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), tiff]));
+}
+
+// An ICC profile as the APP2 segments that carry it, in chunks numbered from 1.
+function iccSegments(profile) {
+  const chunk = 65519 - 14, count = Math.ceil(profile.length / chunk), segments = [];
+  for (let i = 0; i < count; i++)
+    segments.push(segment(0xe2, Buffer.concat([Buffer.from('ICC_PROFILE\0', 'latin1'), Buffer.from([i + 1, count]),
+                                               profile.subarray(i * chunk, (i + 1) * chunk)])));
+  return segments;
+}
+
+// A grayscale PNG of width x height, a gradient across, every row the same (filtered "up" to
+// zeros after the first).
+function gradientPng(width, height) {
+  const row = Buffer.alloc(width + 1);
+  for (let x = 0; x < width; x++) row[x + 1] = Math.round((x / width) * 200) + 28;
+  const rest = Buffer.alloc(width + 1);
+  rest[0] = 2;
+  const raw = Buffer.concat([row, ...new Array(height - 1).fill(rest)]);
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'ascii');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])) >>> 0, 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // 8-bit grey, not interlaced
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+                        chunk('IDAT', deflateSync(raw, {level: 9})), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The pack on the screen, made from these pictures with these options: file name -> bytes.
+async function studioPack(page, files, {size, fill}) {
+  await page.selectOption('#pack-size', String(size));
+  await page.selectOption('#pack-fit', fill ? 'fill' : 'inside');
+  await page.selectOption('#pack-missing', 'empty');
+  await page.setInputFiles('#pack-files', files);
+  const made = await page.evaluate(async () => {
+    await window.studio.pack.make();
+    const base64 = (bytes) => {
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 32768) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+      return btoa(binary);
+    };
+    return Object.fromEntries(Object.entries(window.studio.pack.made || {}).map(([name, bytes]) => [name, base64(bytes)]));
+  });
+  return Object.fromEntries(Object.entries(made).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
+}
+
+// The pack dialglyphs-pack makes of the same files with the same options: file name -> bytes.
+function commandLinePack(files, {size, fill}, name) {
+  const input = join(work, name + '-pictures'), out = join(work, name + '-pack');
+  mkdirSync(input, {recursive: true});
+  for (const file of files) writeFileSync(join(input, file.name), file.buffer);
+  execFileSync(join(build, 'dialglyphs-pack'), ['--size', String(size), ...(fill ? ['--fill'] : []), '--leave-empty',
+                                                '--out', out, input], {stdio: 'pipe'});
+  return Object.fromEntries(readdirSync(out).map((file) => [file, readFileSync(join(out, file))]));
 }
 
 function differingBytes(a, b) {
@@ -134,6 +271,135 @@ const tests = {
     check(JSON.stringify(cli) === JSON.stringify(Object.keys(made).sort()), `the command line made ${cli}, the studio ${Object.keys(made)}`);
     for (const name of cli)
       check(readFileSync(join(work, 'cli-pack', name)).equals(Buffer.from(made[name], 'base64')), `${name} differs`);
+  },
+
+  async 'pictures of every kind both tools read become the command line\'s logos, byte for byte'() {
+    // One table of pictures, in packs of at most one a station: every kind of PNG (bit depths,
+    // palettes with tRNS, 16-bit, interlaced), JPEG (baseline, progressive, arithmetic,
+    // grayscale, CMYK, and a photo large enough to be decoded scaled down), GIF (interlaced,
+    // animated, transparent) and WebP, and photos as phones and editors save them: with EXIF
+    // orientations 2 to 8, and with ICC profiles (RGB monitor profiles of lcms2's tests, a CMYK
+    // printer profile of libjpeg-turbo's); each round at another size and fit.
+    const file = (name) => ({label: name, buffer: readFileSync(picturePath(name))});
+    const profile = (name) => readFileSync(join(studioSources, name));
+    const tagged = (name, {orientation, icc}) => ({
+      label: `${name}${orientation ? ' orientation ' + orientation : ''}${icc ? ' ' + icc.split('/').pop() : ''}`,
+      buffer: withSegments(readFileSync(picturePath(name)),
+                           [...(orientation ? [exifOrientation(orientation)] : []), ...(icc ? iccSegments(profile(icc)) : [])]),
+    });
+    const rounds = [
+      {size: 256, fill: false, pictures: ['basn0g01.png', 'basn0g16.png', 'basn2c16.png', 'basn3p02.png', 'ftbrn2c08.png',
+                                          'basn4a08.png', 'basn6a16.png', 'ibasn3p08.png', 'ftbbn3p08.png', 'iftbwn0g16.png',
+                                          'ibasn6a16.png'].map(file)},
+      {size: 128, fill: true, pictures: ['photo-96x48.jpg', 'testorig.jpg', 'progressive-40x90.jpg', 'testimgint.jpg',
+                                         'testimgari.jpg', 'gray-50x30.jpg', 'cmyk-30x30.jpg', 'camera-4800x3200.jpg'].map(file)},
+      {size: 512, fill: false, pictures: ['animated-60x40.gif', 'interlaced-33x21.gif', 'treescap-interlaced.gif', 'x-trans.gif',
+                                          'porsche.gif', 'welcome2.gif', 'alpha-70x50.webp', 'test.webp'].map(file)},
+      {size: 128, fill: false, pictures: [
+        ...[2, 3, 4, 5, 6, 7, 8].map((orientation) => tagged('photo-96x48.jpg', {orientation})),
+        tagged('testorig.jpg', {icc: 'lcms2/testbed/ibm-t61.icc'}), tagged('photo-96x48.jpg', {icc: 'lcms2/testbed/crayons.icc'}),
+        tagged('cmyk-30x30.jpg', {icc: 'libjpeg-turbo/testimages/test1.icc'}),
+        tagged('progressive-40x90.jpg', {orientation: 6, icc: 'lcms2/testbed/ibm-t61.icc'})]},
+    ];
+    const page = await openPage('index.html#screen=1920x1080');
+    const stems = await page.evaluate(() => state.stations.map(({stem}) => stem)); // in row order
+    await page.setInputFiles('#pack-files', [picture('basn0g01.png', 'head.png', 'image/png')]);
+    await page.evaluate(() => window.studio.pack.make());
+    // The pack maker of this build reads WebP once its decoder has libwebp's calls; until then the
+    // studio leaves WebP to the browser, and the command line refuses it.
+    const webp = await page.evaluate(() => window.studio.pack.readsWebp());
+    if (!webp) console.log('      (WebP left out: the pack maker of this build does not read it yet)');
+    for (const [i, round] of rounds.entries()) {
+      const pictures = round.pictures.filter(({label}) => webp || !label.endsWith('.webp'));
+      const files = pictures.map(({label, buffer}, row) => ({name: `${stems[row]}.${label.split(' ')[0].split('.').pop()}`,
+                                                             mimeType: '', buffer}));
+      const studioMade = await studioPack(page, files, round);
+      const cliMade = commandLinePack(files, round, `round-${i}`);
+      const names = Object.keys(cliMade).sort();
+      check(names.length === files.length, `round ${i}: the command line made ${names.join(' ')} of ${files.length} pictures`);
+      check(JSON.stringify(Object.keys(studioMade).sort()) === JSON.stringify(names),
+            `round ${i}: the command line made ${names.join(' ')}, the studio ${Object.keys(studioMade).sort().join(' ')}`);
+      for (const name of names) {
+        const from = pictures[stems.indexOf(name.replace(/\.png$/, ''))].label;
+        check(studioMade[name].equals(cliMade[name]),
+              `${from} (${name}, ${round.size}${round.fill ? ' fill' : ''}): the studio's logo differs from the command line's`);
+      }
+    }
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async '100 MP pictures become what the command line makes of them, within the module\'s memory'() {
+    // A JPEG is decoded scaled down by libjpeg, so it becomes a logo; a PNG becomes what the
+    // command line makes of it. Either way the page goes on, and the module stays within 256 MB.
+    const files = [{name: 'head.jpg', mimeType: 'image/jpeg', buffer: gradientJpeg(10000, 10000)},
+                   {name: 'jah.png', mimeType: 'image/png', buffer: gradientPng(10000, 10000)}];
+    const page = await openPage('index.html#screen=1920x1080');
+    const studioMade = await studioPack(page, files, {size: 256, fill: false});
+    const report = await packReport(page);
+    const memory = await page.evaluate(() => window.studio.pack.memory());
+    const cliMade = commandLinePack(files, {size: 256, fill: false}, 'large');
+    check(studioMade['head.png'] && studioMade['head.png'].equals(cliMade['head.png'] || Buffer.alloc(0)),
+          'the 100 MP JPEG did not become the command line\'s logo:\n' + report);
+    check(Boolean(studioMade['jah.png']) === Boolean(cliMade['jah.png']) &&
+          (!cliMade['jah.png'] || studioMade['jah.png'].equals(cliMade['jah.png'])),
+          'the 100 MP PNG did not become what the command line made of it:\n' + report);
+    if (!cliMade['jah.png']) check(/^jah\.png: refused: /m.test(report), 'the 100 MP PNG is not named:\n' + report);
+    check(memory <= 256 * 1048576, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB`);
+    console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB; the PNG ${cliMade['jah.png'] ? 'made' : 'refused by both'}`);
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async 'the pack maker\'s module holds one picture at a time, however many come'() {
+    // Eleven JPEGs of 10 MB each (a small picture with 10 MB of comments): 110 MB of files that a
+    // module holding them all at once would need.
+    const padded = (jpeg) => withSegments(jpeg, new Array(160).fill(segment(0xfe, Buffer.alloc(65533, 0x20))));
+    const page = await openPage('index.html#screen=1920x1080');
+    const stems = await page.evaluate(() => state.stations.map(({stem}) => stem));
+    const files = stems.map((stem, row) => ({name: `${stem}.jpg`, mimeType: 'image/jpeg', buffer: padded(gradientJpeg(600 + row, 400))}));
+    const total = files.reduce((sum, file) => sum + file.buffer.length, 0);
+    const dir = join(work, 'padded');
+    mkdirSync(dir, {recursive: true});
+    for (const file of files) writeFileSync(join(dir, file.name), file.buffer);
+    // From files: the browser driver takes at most 50 MB as buffers.
+    const made = await studioPack(page, files.map((file) => join(dir, file.name)), {size: 256, fill: false});
+    const memory = await page.evaluate(() => window.studio.pack.memory());
+    check(Object.keys(made).length === 11, 'made ' + Object.keys(made).join(' ') + ':\n' + await packReport(page));
+    check(memory < total / 2, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
+    console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
+    await page.close();
+  },
+
+  async 'the pack maker\'s module loads only once pictures are brought; the first load and the site stay small'() {
+    // What the page fetches before its first frame is drawn stays under 500 KB gzip-compressed,
+    // and the whole site under 1.5 MB.
+    const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
+    const page = await studio.context.newPage();
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
+    await page.goto(studio.origin + '/index.html#screen=1920x1080');
+    await page.waitForFunction(() => Number(document.getElementById('screen').dataset.drawn) > 0, null, {timeout: 30000});
+    const firstLoad = [...new Set(fetched)].map((file) => (file === '' ? 'index.html' : file));
+    const firstBytes = firstLoad.reduce((sum, file) => sum + gzipped(join(site, file)), 0);
+    check(firstBytes < 500 * 1024, `the first load is ${(firstBytes / 1024).toFixed(1)} KB gzip-compressed: ${firstLoad.join(' ')}`);
+    await page.evaluate(() => window.studio.ready);
+    check(!fetched.some((file) => file.startsWith('studio-pack')), 'the pack maker was fetched before any picture was brought');
+    await page.setInputFiles('#pack-files', [picture('photo-96x48.jpg', 'head.jpg', 'image/jpeg')]);
+    await page.evaluate(() => window.studio.pack.make());
+    check(fetched.includes('studio-pack.wasm'), 'the pack maker\'s module was not fetched for a picture');
+    await page.close();
+    let siteBytes = 0;
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) walk(path);
+        else siteBytes += gzipped(path);
+      }
+    };
+    walk(site);
+    check(siteBytes < 1.5 * 1024 * 1024, `the site is ${(siteBytes / 1024).toFixed(1)} KB gzip-compressed`);
+    console.log(`      first load ${(firstBytes / 1024).toFixed(1)} KB, the site ${(siteBytes / 1024).toFixed(1)} KB (gzip)`);
   },
 
   async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
