@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (picture.width <= 0 || picture.height <= 0 ||
-        (uint64_t)picture.width * (uint64_t)picture.height > (uint64_t)kPackMaxPixels ||
+        (uint64_t)picture.width * (uint64_t)picture.height > (uint64_t)kPackHeldPixels ||
         picture.rgba.size() != (size_t)picture.width * (size_t)picture.height * 4)
         abort();
     Image fitted = FitPicture(picture, outputSize, fit);

@@ -34,6 +34,7 @@ set(DIALGLYPHS_STUDIO_PACK_SOURCES
   tools/pack/pack.cpp
   tools/pack/decode.cpp
   tools/pack/fit.cpp
+  tools/pack/orientation.cpp
   tools/pack/codecs_web.cpp
   tools/pack/encode_libpng.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_PACK_SOURCES PREPEND "${_studio_root}/")

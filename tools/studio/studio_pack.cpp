@@ -36,7 +36,7 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t*
 }
 
 // The most pixels a picture may have; a larger one is handed over without its pixels, and refused.
-EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackMaxPixels; }
+EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackHeldPixels; }
 
 // A picture the browser decoded: width x height straight (not premultiplied) RGBA pixels.
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_pixels(const char* name, int width, int height, const uint8_t* rgba) {
