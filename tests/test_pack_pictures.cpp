@@ -809,30 +809,46 @@ TEST(PackLargePictures, AnInterlacedPngTooLargeToHoldIsRefusedSayingWhatToDo) {
                      "non-interlaced (or smaller)");
 }
 
-// A picture shrunk as its rows arrive gives the logo that the whole picture gives.
+// A picture shrunk as its rows arrive gives the logo that the whole picture gives: the same
+// where its sides are whole blocks, and within a sixteenth of a pixel's shift where a half block
+// at the right and bottom is a pixel of its own (none of the picture left out).
 TEST(PackLargePictures, ShrinkingAsRowsArriveGivesTheLogoOfTheWholePicture) {
-    const int w = 4500, h = 4000; // over the held bound: shrunk by 2 as it is read
-    auto row = [&](int y, uint8_t* out) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = out + (size_t)x * 4;
-            p[0] = (uint8_t)(x * 255 / w), p[1] = (uint8_t)(y * 255 / h), p[2] = 90;
-            p[3] = (uint8_t)(((x / 300) + (y / 300)) % 2 ? 255 : 100);
+    struct Case {
+        int w, h;         // over the held bound: shrunk by 2 as it is read
+        int worst;        // the largest difference as seen
+    } cases[] = {{4500, 4000, 2}, {4501, 4001, 16}};
+    for (const Case& c : cases) {
+        const int w = c.w, h = c.h;
+        auto row = [&](int y, uint8_t* out) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = out + (size_t)x * 4;
+                p[0] = (uint8_t)(x * 255 / w), p[1] = (uint8_t)(y * 255 / h), p[2] = 90;
+                p[3] = (uint8_t)(((x / 300) + (y / 300)) % 2 ? 255 : 100);
+            }
+        };
+        PngOptions options;
+        options.compression = 1;
+        std::string png = MakePng(w, h, row, options);
+        Image shrunk;
+        std::string error;
+        ASSERT_TRUE(DecodePicture(png, 256, PackFit::kInside, &shrunk, &error)) << error;
+        ASSERT_EQ(shrunk.width, (w + 1) / 2) << w;
+        ASSERT_EQ(shrunk.height, (h + 1) / 2) << w;
+        for (int x = 0; x < shrunk.width; ++x) ASSERT_GE(shrunk.At(x, shrunk.height - 1)[3], 100) << w << ": " << x;
+        for (int y = 0; y < shrunk.height; ++y) ASSERT_GE(shrunk.At(shrunk.width - 1, y)[3], 100) << w << ": " << y;
+        Image whole(w, h);
+        for (int y = 0; y < h; ++y) row(y, whole.At(0, y));
+        Image a = FitPicture(shrunk, 256, PackFit::kInside), b = FitPicture(whole, 256, PackFit::kInside);
+        // Compared as seen: colour weighted by its alpha (a transparent pixel's colour is the
+        // bleed of its neighbours', shown by nothing).
+        int worst = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) {
+            worst = std::max(worst, abs(a.rgba[i + 3] - b.rgba[i + 3]));
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, abs(a.rgba[i + k] * a.rgba[i + 3] - b.rgba[i + k] * b.rgba[i + 3]) / 255);
         }
-    };
-    PngOptions options;
-    options.compression = 1;
-    std::string png = MakePng(w, h, row, options);
-    Image shrunk;
-    std::string error;
-    ASSERT_TRUE(DecodePicture(png, 256, PackFit::kInside, &shrunk, &error)) << error;
-    EXPECT_EQ(shrunk.width, 2250);
-    EXPECT_EQ(shrunk.height, 2000);
-    Image whole(w, h);
-    for (int y = 0; y < h; ++y) row(y, whole.At(0, y));
-    Image a = FitPicture(shrunk, 256, PackFit::kInside), b = FitPicture(whole, 256, PackFit::kInside);
-    int worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) worst = std::max(worst, abs(a.rgba[i] - b.rgba[i]));
-    EXPECT_LE(worst, 2);
+        EXPECT_LE(worst, c.worst) << w << "x" << h;
+    }
 }
 
 } // namespace
