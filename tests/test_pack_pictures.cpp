@@ -731,15 +731,16 @@ long ChildrenPeakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// Sanitizers keep shadow memory of their own beside the program's.
 bool UnderSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
     return true;
 #endif
 #endif
-    return getenv("DIALGLYPHS_UNDER_VALGRIND") != nullptr;
+    return false;
 }
 
 std::string TempFolder() {
