@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
@@ -794,6 +795,43 @@ TEST(PackLargePictures, HundredMegapixelJpegAndPngBecomeLogosWithin256Megabytes)
     }
     std::string output;
     RunCommandLine("rm -rf '" + folder + "'", &output);
+}
+
+// A GIF of one red frame on a screen larger than is held: read a row at a time and shrunk, or,
+// interlaced, refused saying what to do.
+std::string RedFrameGif(int screenWidth, int screenHeight, int left, int top, int width, int height, bool interlaced) {
+    std::string bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, [](GifFileType* file, const GifByteType* data, int count) {
+        ((std::string*)file->UserData)->append((const char*)data, (size_t)count);
+        return count;
+    }, &error);
+    GifColorType colours[2] = {{0, 0, 0}, {255, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, screenWidth, screenHeight, 1, 0, map);
+    EGifPutImageDesc(gif, left, top, width, height, interlaced, nullptr);
+    std::vector<GifPixelType> line((size_t)width, 1);
+    for (int y = 0; y < height; ++y) EGifPutLine(gif, line.data(), width);
+    GifFreeMapObject(map);
+    EGifCloseFile(gif, &error);
+    return bytes;
+}
+
+TEST(PackLargePictures, AGifLargerThanIsHeldIsShrunkAsItsRowsArrive) {
+    Image picture;
+    std::string error;
+    ASSERT_TRUE(DecodePicture(RedFrameGif(6000, 4000, 3000, 1000, 400, 200, false), 256, PackFit::kInside, &picture,
+                              &error))
+        << error;
+    ASSERT_EQ(picture.width, 3000);
+    ASSERT_EQ(picture.height, 2000);
+    EXPECT_TRUE(Near(picture.At(1600, 550), {255, 0, 0}, 0));
+    EXPECT_EQ(picture.At(1600, 550)[3], 255);
+    EXPECT_EQ(picture.At(1400, 550)[3], 0); // left of the frame
+    EXPECT_EQ(picture.At(1600, 605)[3], 0); // below it
+    EXPECT_FALSE(DecodePicture(RedFrameGif(6000, 4000, 3000, 1000, 400, 200, true), 256, PackFit::kInside, &picture,
+                               &error));
+    EXPECT_EQ(error, "an interlaced GIF of 6000x4000, too large to read within the pack maker's memory: save it as PNG");
 }
 
 // Too large an interlaced PNG cannot be read a row at a time: it is refused saying what to do.

@@ -259,33 +259,52 @@ bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* 
                     " at " + std::to_string(frame.Left) + "," + std::to_string(frame.Top) + ") reaches past its " +
                     std::to_string(width) + "x" + std::to_string(height) +
                     " screen, which giflib's own tools refuse: open it in an editor and save it again");
-    if ((uint64_t)width * (uint64_t)height > (uint64_t)kPackHeldPixels)
-        return fail("a GIF of " + std::to_string(width) + "x" + std::to_string(height) +
-                    ", larger than the pack maker holds of a GIF: save it as PNG or JPEG");
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!colours) return fail("a GIF without colours");
 
-    Image decoded(width, height); // transparent where the first frame does not reach
     std::vector<GifPixelType> line((size_t)frame.Width);
-    // Interlaced frames come in four passes of rows.
-    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    int passes = frame.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
-            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
-            int screenY = frame.Top + y;
-            if (screenY < 0 || screenY >= height) continue;
-            for (int x = 0; x < frame.Width; ++x) {
-                int screenX = frame.Left + x;
-                int index = line[(size_t)x];
-                if (screenX < 0 || screenX >= width || index == transparent || index >= colours->ColorCount) continue;
-                uint8_t* out = decoded.At(screenX, screenY);
-                out[0] = colours->Colors[index].Red;
-                out[1] = colours->Colors[index].Green;
-                out[2] = colours->Colors[index].Blue;
-                out[3] = 255;
-            }
+    // One row of the frame onto its row of the screen (the frame lies within the screen).
+    auto paint = [&](uint8_t* screenRow) {
+        for (int x = 0; x < frame.Width; ++x) {
+            int index = line[(size_t)x];
+            if (index == transparent || index >= colours->ColorCount) continue;
+            uint8_t* out = screenRow + (size_t)(frame.Left + x) * 4;
+            out[0] = colours->Colors[index].Red;
+            out[1] = colours->Colors[index].Green;
+            out[2] = colours->Colors[index].Blue;
+            out[3] = 255;
         }
+    };
+    Image decoded;
+    int factor = ShrinkFactor((uint64_t)width, (uint64_t)height);
+    if (factor > 1) {
+        // Too large to hold: the screen's rows shrunk as the frame's arrive, which an interlaced
+        // frame's do not in order.
+        if (frame.Interlace)
+            return fail("an interlaced GIF of " + std::to_string(width) + "x" + std::to_string(height) +
+                        ", too large to read within the pack maker's memory: save it as PNG");
+        RowShrinker shrinker;
+        StartShrinking(&shrinker, width, height, factor);
+        std::vector<uint8_t> row((size_t)width * 4);
+        for (int y = 0; y < height; ++y) {
+            memset(row.data(), 0, row.size()); // transparent where the first frame does not reach
+            if (y >= frame.Top && y < frame.Top + frame.Height) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
+                paint(row.data());
+            }
+            ShrinkRow(&shrinker, row.data());
+        }
+        decoded = std::move(shrinker.out);
+    } else {
+        decoded = Image(width, height); // transparent where the first frame does not reach
+        // Interlaced frames come in four passes of rows.
+        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        int passes = frame.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
+                paint(decoded.At(0, frame.Top + y));
+            }
     }
     // Whether another frame follows, read up to its descriptor: data broken before it is the
     // file's damage all the same.
