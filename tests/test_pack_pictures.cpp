@@ -834,6 +834,49 @@ TEST(PackLargePictures, AGifLargerThanIsHeldIsShrunkAsItsRowsArrive) {
     EXPECT_EQ(error, "an interlaced GIF of 6000x4000, too large to read within the pack maker's memory: save it as PNG");
 }
 
+// A lossy WebP larger than is held is decoded scaled down by libwebp itself; a lossless one,
+// which libwebp holds whole as it decodes, is refused past the bound saying what to do.
+TEST(PackLargePictures, ALargeLossyWebpIsDecodedScaledALosslessOneRefused) {
+    const int w = 5000, h = 4000;
+    Image halves(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = halves.At(x, y);
+            p[0] = x < w / 2 ? 220 : 20, p[1] = 40, p[2] = x < w / 2 ? 20 : 220, p[3] = 255;
+        }
+    WebPConfig config;
+    WebPConfigInit(&config);
+    config.method = 0;
+    config.quality = 80;
+    WebPPicture input;
+    WebPPictureInit(&input);
+    input.width = w, input.height = h;
+    WebPPictureImportRGBA(&input, halves.rgba.data(), w * 4);
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    input.writer = WebPMemoryWrite;
+    input.custom_ptr = &writer;
+    ASSERT_TRUE(WebPEncode(&config, &input));
+    std::string lossy((const char*)writer.mem, writer.size);
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&input);
+    Image picture;
+    std::string error;
+    ASSERT_TRUE(DecodePicture(lossy, 256, PackFit::kInside, &picture, &error)) << error;
+    EXPECT_EQ(picture.width, 2500);
+    EXPECT_EQ(picture.height, 2000);
+    EXPECT_TRUE(Near(picture.At(600, 1000), {220, 40, 20}, 12));
+    EXPECT_TRUE(Near(picture.At(1900, 1000), {20, 40, 220}, 12));
+
+    // A small lossless picture whose header is patched to claim 5000x4000: refused by its header.
+    std::string lossless = Riff(Vp8lChunk(QuartersImage(16, 16)));
+    uint32_t bits = (uint32_t)(w - 1) | (uint32_t)(h - 1) << 14 | 1u << 28; // and its alpha hint
+    for (int i = 0; i < 4; ++i) lossless[21 + i] = (char)(bits >> (8 * i));
+    EXPECT_FALSE(DecodePicture(lossless, 256, PackFit::kInside, &picture, &error));
+    EXPECT_EQ(error, "a lossless WebP of 5000x4000, larger than the pack maker can read within its memory: save it as "
+                     "PNG, or smaller");
+}
+
 // Too large an interlaced PNG cannot be read a row at a time: it is refused saying what to do.
 TEST(PackLargePictures, AnInterlacedPngTooLargeToHoldIsRefusedSayingWhatToDo) {
     PngOptions options;
