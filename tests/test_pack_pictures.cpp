@@ -485,6 +485,45 @@ TEST(PackColour, CmykJpegsAreReadAsDjpegReadsThemAndTheirProfileIsApplied) {
     }
 }
 
+// A grey photo with a grey profile of linear light: its middle grey is sRGB's 188, as the sRGB
+// curve gives it, in JPEG and PNG alike.
+TEST(PackColour, GreyPicturesTakeTheirGreyProfile) {
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    std::string profile = SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), linear), "Linear grey");
+    cmsFreeToneCurve(linear);
+    JpegOptions jpeg;
+    jpeg.grey = true;
+    jpeg.icc = profile;
+    // A grey PNG: colour type 0, one byte a pixel, with the profile in its iCCP chunk.
+    auto greyPng = [&] {
+        std::string bytes;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(
+            png, &bytes, [](png_structp p, png_bytep data, size_t n) {
+                ((std::string*)png_get_io_ptr(p))->append((const char*)data, n);
+            },
+            nullptr);
+        png_set_IHDR(png, info, 16, 16, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_iCCP(png, info, "grey", 0, (png_const_bytep)profile.data(), (png_uint_32)profile.size());
+        png_write_info(png, info);
+        std::vector<uint8_t> row(16, 128);
+        for (int y = 0; y < 16; ++y) png_write_row(png, row.data());
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        return bytes;
+    };
+    for (const std::string& bytes : {MakeJpeg(16, 16, [](int, int, uint8_t* p) { p[0] = 128; }, jpeg), greyPng()}) {
+        Image picture;
+        PictureFacts facts;
+        std::string error;
+        ASSERT_TRUE(DecodeWithFacts(bytes, &picture, &facts, &error)) << error;
+        EXPECT_TRUE(Near(picture.At(8, 8), {188, 188, 188}, 2)) << (int)picture.At(8, 8)[0];
+        EXPECT_EQ(facts.profile, "Linear grey");
+    }
+}
+
 TEST(PackColour, TheReportSaysWhichProfileWasConvertedAndWhichWasNotUsed) {
     PackPicture adobe, mismatched;
     adobe.name = "head.jpg";

@@ -72,7 +72,8 @@ bool DecodeWebp(const std::string& bytes, Image* picture, std::string* error, Pi
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = canvas.At(frame.x_offset, frame.y_offset);
     config.output.u.RGBA.stride = canvas.width * 4;
-    config.output.u.RGBA.size = (size_t)canvas.width * 4 * (size_t)(canvas.height - frame.y_offset);
+    config.output.u.RGBA.size =
+        (size_t)canvas.width * 4 * (size_t)(canvas.height - frame.y_offset) - (size_t)frame.x_offset * 4;
     status = WebPDecode(frame.fragment.bytes, frame.fragment.size, &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) return fail(WebpReason(status));
