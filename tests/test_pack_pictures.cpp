@@ -21,6 +21,7 @@
 #include <lcms2.h>
 #include <png.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include "pack/codecs.h"
 #include "pack/pack.h"
@@ -690,6 +691,14 @@ TEST(PackReferenceImages, BrokenTruncatedAndPatchedCopiesAreRefusedByName) {
         bytes[at + 5] = (char)w, bytes[at + 6] = (char)(w >> 8);
         return bytes;
     };
+    // A small PNG whose header (its checksum made good) claims 90 megapixels.
+    auto claimingPng = [](uint32_t w, uint32_t h) {
+        std::string png = MakePng(64, 64, [](int, uint8_t* row) { memset(row, 90, 64 * 4); });
+        for (int i = 0; i < 4; ++i) png[16 + i] = (char)(w >> (24 - 8 * i)), png[20 + i] = (char)(h >> (24 - 8 * i));
+        uint32_t crc = (uint32_t)crc32(0, (const Bytef*)png.data() + 12, 17);
+        for (int i = 0; i < 4; ++i) png[29 + i] = (char)(crc >> (24 - 8 * i));
+        return png;
+    };
     struct Case {
         const char* file;
         std::string bytes;
@@ -708,6 +717,7 @@ TEST(PackReferenceImages, BrokenTruncatedAndPatchedCopiesAreRefusedByName) {
         {"none.gif", gifFrameWidth(gif, 4000), "reaches past its 320x200 screen"},
         {"mp3.gif", gifFrameWidth(gifScreen(gif, 4000, 200), 4000), "a broken GIF"},
         {"Head Radio.gif", interlacedGif.substr(0, interlacedGif.size() - 40), "a broken GIF"},
+        {"HEAD.png", claimingPng(10000, 9000), "a broken PNG ("},
     };
     const size_t count = sizeof(cases) / sizeof(cases[0]);
     std::vector<PackPicture> pictures(count + 1); // and a good one last
