@@ -41,8 +41,9 @@ void JpegExit(j_common_ptr info) {
 }
 
 // Warnings are libjpeg's way of saying that data is corrupt or missing: it goes on with grey or
-// garbage blocks, so the picture is refused. Only those that say nothing of the picture's data
-// pass: an unknown JFIF revision, an odd Adobe marker, a damaged ICC profile (then not used).
+// garbage blocks, so the picture is refused (stray bytes before a marker included: damaged data
+// leaves them too). Only those that say nothing of the picture's data pass: an unknown JFIF
+// revision, an odd Adobe marker, a damaged ICC profile (then not used).
 void JpegMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
     int code = info->err->msg_code;
@@ -53,20 +54,16 @@ void JpegMessage(j_common_ptr info, int level) {
     } else {
         char said[JMSG_LENGTH_MAX];
         error->manager.format_message(info, said);
-        snprintf(error->message, sizeof(error->message), "a broken JPEG (%s): its picture would come out with broken "
-                 "blocks; use an undamaged copy", said);
+        snprintf(error->message, sizeof(error->message), "a broken JPEG (%s): its picture data is damaged; use an "
+                 "undamaged copy, or open it in an editor and save it again", said);
     }
     longjmp(error->back, 1);
 }
 
 // A progressive file of a great many scans makes the decoder go over the whole picture each
-// time: hostile files do so to take minutes. libjpeg-turbo's own tools stop at the same count.
+// time: hostile files do so to take minutes. The same limit as libjpeg-turbo's TurboJPEG API
+// offers for untrusted files.
 const int kJpegMaxScans = 500;
-
-struct JpegProgress {
-    jpeg_progress_mgr manager;
-    j_decompress_ptr info;
-};
 
 void JpegScans(j_common_ptr common) {
     j_decompress_ptr info = (j_decompress_ptr)common;
@@ -88,7 +85,7 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
                 PictureFacts* facts) {
     jpeg_decompress_struct info;
     JpegError failure;
-    JpegProgress progress;
+    jpeg_progress_mgr progress;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegExit;
     failure.manager.emit_message = JpegMessage;
@@ -106,9 +103,8 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
     }
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kJpegMemoryLimit;
-    progress.manager.progress_monitor = JpegScans;
-    progress.info = &info;
-    info.progress = &progress.manager;
+    progress.progress_monitor = JpegScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, (const unsigned char*)bytes.data(), (unsigned long)bytes.size());
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF); // EXIF
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profile
