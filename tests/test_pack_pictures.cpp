@@ -223,8 +223,9 @@ Image QuartersImage(int w, int h) {
     return picture;
 }
 
+// The pixel is opaque and of about that colour.
 bool Near(const uint8_t* p, Rgb c, int tolerance) {
-    return abs(p[0] - c.r) <= tolerance && abs(p[1] - c.g) <= tolerance && abs(p[2] - c.b) <= tolerance;
+    return p[3] == 255 && abs(p[0] - c.r) <= tolerance && abs(p[1] - c.g) <= tolerance && abs(p[2] - c.b) <= tolerance;
 }
 
 std::string SaveProfile(cmsHPROFILE profile, const char* description) {

@@ -151,9 +151,9 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
         jpeg_read_scanlines(&info, rows, 1);
         uint8_t* out = decoded.At(0, y);
         if (colour.transform) {
+            // Into the picture's row, which the conversion gives its colours only.
             ConvertRow(colour, row.data(), out, (int)info.output_width);
-            if (cmyk)
-                for (size_t x = 0; x < info.output_width; ++x) out[x * 4 + 3] = 255;
+            for (size_t x = 0; x < info.output_width; ++x) out[x * 4 + 3] = 255;
             continue;
         }
         for (size_t x = 0; x < info.output_width; ++x) {
