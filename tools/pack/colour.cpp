@@ -1,6 +1,7 @@
 // A picture's embedded ICC profile applied with lcms2, into sRGB as a colour-managed browser
-// shows it: relative colorimetric, the intent browsers use for pictures. A picture without a
-// profile is taken as sRGB already.
+// shows it: by the profile's perceptual (default) table, which browsers take from a press
+// profile, and which for a profile of primaries and curves (Adobe RGB, Display P3) is the plain
+// colorimetric conversion. A picture without a profile is taken as sRGB already.
 #include <string.h>
 
 #include <lcms2.h>
@@ -43,7 +44,7 @@ void StartColourConversion(const uint8_t* profile, size_t size, ProfileInput inp
                              : input == ProfileInput::kGreyRgba ? kGreyOfRgba
                                                                 : TYPE_RGBA_8;
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    conversion->transform = cmsCreateTransform(source, format, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    conversion->transform = cmsCreateTransform(source, format, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     cmsCloseProfile(srgb);
     cmsCloseProfile(source);
     if (!conversion->transform)
