@@ -596,6 +596,35 @@ TEST(PackWebp, LossyLosslessAndAnimatedWebpAreRead) {
         << report;
 }
 
+// An animated PNG (an acTL chunk before its image data) gives its first frame, and says so; the
+// same chunk after the image data is no animation.
+TEST(PackAnimations, AnAnimatedPngSaysItsFirstFrameWasUsed) {
+    std::string png = MakePng(16, 16, [](int, uint8_t* row) { memset(row, 200, 16 * 4); });
+    auto withChunk = [&](size_t at) {
+        std::string body = "acTL" + std::string("\0\0\0\x02\0\0\0\0", 8);
+        uint32_t crc = (uint32_t)crc32(0, (const Bytef*)body.data(), (uInt)body.size());
+        std::string chunk = std::string("\0\0\0\x08", 4) + body +
+                            std::string({(char)(crc >> 24), (char)(crc >> 16), (char)(crc >> 8), (char)crc});
+        return png.substr(0, at) + chunk + png.substr(at);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool animated;
+    } cases[] = {
+        {"acTL after IHDR", withChunk(33), true},
+        {"acTL before IEND", withChunk(png.size() - 12), false},
+        {"no acTL", png, false},
+    };
+    for (const Case& c : cases) {
+        Image picture;
+        PictureFacts facts;
+        std::string error;
+        ASSERT_TRUE(DecodeWithFacts(c.bytes, &picture, &facts, &error)) << c.what << ": " << error;
+        EXPECT_EQ(facts.animated, c.animated) << c.what;
+    }
+}
+
 // libjpeg-turbo's reference pictures (baseline, restart intervals, arithmetic coding) decode
 // exactly as its own djpeg decodes them.
 TEST(PackReferenceImages, LibjpegTurbosTestImagesDecodeAsDjpegDoes) {
