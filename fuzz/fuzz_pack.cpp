@@ -1,5 +1,6 @@
 // The logo-pack maker's reading and fitting fed any bytes as a picture: PNG through the
-// project's decoder, JPEG through libjpeg-turbo, GIF through giflib, or nothing known. The last
+// project's decoder, JPEG through libjpeg-turbo, GIF through giflib, WebP through libwebp (with
+// EXIF orientations and ICC profiles through lcms2), or nothing known. The last
 // byte also picks the options (size, fill), so the project's picture fixtures serve as seeds
 // as they are. Whatever the bytes, the picture is refused with a reason or becomes a size x size
 // square whose fully transparent pixels carry no colour, the same twice, and encodes.
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (picture.width <= 0 || picture.height <= 0 ||
-        (uint64_t)picture.width * (uint64_t)picture.height > (uint64_t)kPackMaxPixels ||
+        (uint64_t)picture.width * (uint64_t)picture.height > (uint64_t)kPackHeldPixels ||
         picture.rgba.size() != (size_t)picture.width * (size_t)picture.height * 4)
         abort();
     Image fitted = FitPicture(picture, outputSize, fit);

@@ -74,7 +74,8 @@ bool LooksLikePng(const void* bytes, size_t size) {
     return (size >= 8 && memcmp(p, kSignature, 8) == 0) || DamagedSignature(p, size);
 }
 
-bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string* reason) {
+bool DecodePngRows(const void* bytes, size_t size, uint32_t sideLimit, const PngRowReader& reader,
+                   PngPicture* picture, std::string* reason) {
     *picture = PngPicture();
     const unsigned char* p = (const unsigned char*)bytes;
     if (size == 0) {
@@ -99,9 +100,16 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
         return false;
     }
     png_bytep* volatile rows = nullptr;
+    // The reader's refusal, made before the jump point so that a jump leaves it whole.
+    std::string refusal;
     if (setjmp(reading.jump)) {
         png_free(png, rows);
         png_destroy_read_struct(&png, &info, nullptr);
+        if (!refusal.empty()) {
+            *picture = PngPicture();
+            *reason = refusal;
+            return false;
+        }
         // libpng's error is general ("Invalid IHDR data"); the warnings before it say which part.
         // A picture beyond the side limit is no broken file: it is said so, with its size.
         std::string why = Phrase(reading.error);
@@ -110,7 +118,7 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
             if (warning.find("exceeds user limit") != std::string::npos && size >= 24) {
                 char text[160];
                 snprintf(text, sizeof(text), "%ux%u, wider or taller than the %u px that are decoded",
-                         (unsigned)png_get_uint_32(p + 16), (unsigned)png_get_uint_32(p + 20), (unsigned)kPngSideLimit);
+                         (unsigned)png_get_uint_32(p + 16), (unsigned)png_get_uint_32(p + 20), (unsigned)sideLimit);
                 picture->warnings.clear();
                 why = text;
                 beyondSideLimit = true;
@@ -124,18 +132,31 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
         return false;
     }
     png_set_read_fn(png, &reading, ReadBytes);
-    png_set_user_limits(png, kPngSideLimit, kPngSideLimit);
+    png_set_user_limits(png, sideLimit, sideLimit);
     png_read_info(png, info);
 
     int colourType = png_get_color_type(png, info);
     picture->alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    picture->grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+    picture->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_fixed_point gamma = 0;
     if (png_get_gAMA_fixed(png, info, &gamma)) {
         picture->colourChunks.push_back("gAMA");
         picture->gamma = gamma;
     }
     if (png_get_valid(png, info, PNG_INFO_sRGB)) picture->colourChunks.push_back("sRGB");
-    if (png_get_valid(png, info, PNG_INFO_iCCP)) picture->colourChunks.push_back("iCCP");
+    if (png_get_valid(png, info, PNG_INFO_iCCP)) {
+        picture->colourChunks.push_back("iCCP");
+        png_charp name = nullptr;
+        png_bytep profile = nullptr;
+        png_uint_32 length = 0;
+        int compression = 0;
+        if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile)
+            picture->iccProfile.assign((const char*)profile, length);
+    }
+    png_uint_32 exifLength = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifLength, &exif) && exif) picture->exif.assign((const char*)exif, exifLength);
 
     // To 8-bit RGBA, samples as stored: palettes and low bit depths expanded, transparency to
     // alpha, 16 bits scaled to the nearest 8, grey to RGB, opaque alpha added. No gamma.
@@ -143,26 +164,61 @@ bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string*
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != (size_t)width * 4) png_error(png, "unexpected row size");
-    picture->rgba.resize((size_t)width * height * 4);
-    rows = (png_bytep*)png_malloc(png, sizeof(png_bytep) * height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = picture->rgba.data() + (size_t)y * width * 4;
-    png_read_image(png, rows);
+    picture->width = width;
+    picture->height = height;
+    uint8_t* whole = nullptr;
+    if (!reader.begin(*picture, &whole, &refusal)) {
+        if (refusal.empty()) refusal = "not read";
+        png_error(png, "refused");
+    }
+    if (whole) {
+        rows = (png_bytep*)png_malloc(png, sizeof(png_bytep) * height);
+        for (uint32_t y = 0; y < height; ++y) rows[y] = whole + (size_t)y * width * 4;
+        png_read_image(png, rows);
+    } else {
+        if (passes > 1) {
+            refusal = "an interlaced PNG that is not read whole";
+            png_error(png, "refused");
+        }
+        rows = (png_bytep*)png_malloc(png, (size_t)width * 4);
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(png, (png_bytep)rows, nullptr);
+            reader.row(y, (uint8_t*)rows);
+        }
+    }
     png_read_end(png, nullptr); // the chunks after the image, checksums included
     png_free(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    picture->width = width;
-    picture->height = height;
     for (std::string& warning : picture->warnings) warning = Phrase(warning.c_str());
     return true;
 }
 
-std::string LogoTooLargeReason(uint64_t size) {
+bool DecodePng(const void* bytes, size_t size, PngPicture* picture, std::string* reason) {
+    // Read whole into the picture's own pixels.
+    std::vector<uint8_t> rgba;
+    PngRowReader reader;
+    reader.begin = [&](const PngPicture& header, uint8_t** whole, std::string*) {
+        rgba.resize((size_t)header.width * header.height * 4);
+        *whole = rgba.data();
+        return true;
+    };
+    if (!DecodePngRows(bytes, size, kPngSideLimit, reader, picture, reason)) return false;
+    picture->rgba = std::move(rgba);
+    return true;
+}
+
+std::string LogoTooLargeReason(uint64_t size, uint64_t limit) {
     char text[160];
+    if (limit != kLogoFileByteLimit) {
+        snprintf(text, sizeof(text), "%.1f MB, larger than the %llu MB that are read of a picture", (double)size / (1 << 20),
+                 (unsigned long long)(limit >> 20));
+        return text;
+    }
     snprintf(text, sizeof(text), "%.1f MB, far larger than any logo needs (at most %llu MB is read)",
              (double)size / (1 << 20), (unsigned long long)(kLogoFileByteLimit >> 20));
     return text;
@@ -180,7 +236,7 @@ const char* KindOf(mode_t mode) {
 
 } // namespace
 
-bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, bool* missing) {
+bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, bool* missing, uint64_t limit) {
     bytes->clear();
     if (missing) *missing = false;
     // Looked at before it is opened (opening a device may do something), and again once open,
@@ -195,8 +251,8 @@ bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, boo
         *reason = std::string("not a regular file (") + KindOf(info.st_mode) + ")";
         return false;
     }
-    if ((uint64_t)info.st_size > kLogoFileByteLimit) {
-        *reason = LogoTooLargeReason((uint64_t)info.st_size);
+    if ((uint64_t)info.st_size > limit) {
+        *reason = LogoTooLargeReason((uint64_t)info.st_size, limit);
         return false;
     }
     int fd = open(path, O_RDONLY | O_NONBLOCK);
@@ -221,8 +277,8 @@ bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, boo
             close(fd);
             return true;
         }
-        if (bytes->size() + (size_t)got > kLogoFileByteLimit) { // it grew since it was looked at
-            *reason = LogoTooLargeReason(bytes->size() + (size_t)got);
+        if (bytes->size() + (size_t)got > limit) { // it grew since it was looked at
+            *reason = LogoTooLargeReason(bytes->size() + (size_t)got, limit);
             break;
         }
         bytes->append(chunk, (size_t)got);

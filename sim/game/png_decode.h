@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,26 @@ struct PngPicture {
     int32_t gamma = 0; // the gAMA chunk's value x 100000 (45455 is sRGB's 1/2.2); 0 without one
     // What libpng put up with, one phrase each (an ancillary chunk dropped for a bad checksum).
     std::vector<std::string> warnings;
-    // Set when decoding failed only because the picture is wider or taller than kPngSideLimit.
+    // Set when decoding failed only because the picture is wider or taller than the side limit.
     bool beyondSideLimit = false;
+    bool grey = false;        // the file stores grey samples (expanded to RGB all the same)
+    bool interlaced = false;
+    std::string iccProfile;   // the iCCP chunk's profile, inflated; empty for none
+    std::string exif;         // the eXIf chunk's TIFF structure; empty for none
 };
+
+// A PNG read a row at a time, for a reader that holds less than the whole picture. begin is
+// called once the header is read (picture's fields but rgba are set by then) and returns false,
+// with a reason, to stop; it may instead hand over a buffer of width x height x 4 bytes to be
+// filled whole, which an interlaced picture needs. Otherwise row is called for each row, top to
+// bottom, with 8-bit RGBA that it may change.
+struct PngRowReader {
+    std::function<bool(const PngPicture& picture, uint8_t** whole, std::string* reason)> begin;
+    std::function<void(uint32_t y, uint8_t* rgba)> row;
+};
+// As DecodePng, but the pixels go to reader, and sides up to sideLimit are read.
+bool DecodePngRows(const void* bytes, size_t size, uint32_t sideLimit, const PngRowReader& reader,
+                   PngPicture* picture, std::string* reason);
 
 // Decodes a whole PNG file's bytes. On failure picture is left empty (but beyondSideLimit) and
 // reason says what is
@@ -45,8 +63,10 @@ bool LooksLikePng(const void* bytes, size_t size);
 // Reads a logo file whole with bounded memory. Fails, with a phrase naming what is wrong but
 // not the file, for a name that is not a regular file (a FIFO, a device, a folder; links
 // followed), for a file larger than kLogoFileByteLimit (before reading it) and for a read error.
-// missing is set when the failure is that nothing has this name.
-bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, bool* missing = nullptr);
+// missing is set when the failure is that nothing has this name. A reader of other files than
+// logos (the pack maker's pictures) gives its own limit.
+bool ReadLogoFile(const char* path, std::string* bytes, std::string* reason, bool* missing = nullptr,
+                  uint64_t limit = kLogoFileByteLimit);
 
-// The phrase for a file of `size` bytes beyond kLogoFileByteLimit.
-std::string LogoTooLargeReason(uint64_t size);
+// The phrase for a file of `size` bytes beyond the limit (kLogoFileByteLimit).
+std::string LogoTooLargeReason(uint64_t size, uint64_t limit = kLogoFileByteLimit);

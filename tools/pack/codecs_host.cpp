@@ -1,6 +1,8 @@
 // JPEG through libjpeg-turbo and the first frame of a GIF through giflib, for the host builds.
+// The JPEG decoder refuses whatever libjpeg finds damaged, rather than fill it with grey.
 #include <setjmp.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <jpeglib.h>
@@ -16,33 +18,74 @@ namespace {
 struct JpegError {
     jpeg_error_mgr manager;
     jmp_buf back;
-    char message[JMSG_LENGTH_MAX];
+    char message[JMSG_LENGTH_MAX + 200];
 };
 
+// libjpeg's failures in words a modder can act on; others as libjpeg says them.
 void JpegExit(j_common_ptr info) {
     JpegError* error = (JpegError*)info->err;
-    error->manager.format_message(info, error->message);
+    int code = error->manager.msg_code;
+    if (code == JERR_BAD_PRECISION) {
+        snprintf(error->message, sizeof(error->message), "a %d-bit JPEG, which this tool cannot read: save it as an "
+                 "ordinary 8-bit JPEG or PNG", error->manager.msg_parm.i[0]);
+    } else if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
+        // A progressive file's coefficients are held whole until its last scan.
+        snprintf(error->message, sizeof(error->message), "a progressive JPEG too large to read within the pack "
+                 "maker's memory: save it as an ordinary (baseline) JPEG, or smaller");
+    } else {
+        char said[JMSG_LENGTH_MAX];
+        error->manager.format_message(info, said);
+        snprintf(error->message, sizeof(error->message), "a broken JPEG (%s)", said);
+    }
     longjmp(error->back, 1);
 }
 
-// Warnings are libjpeg's way of saying that data is missing: it fills the rest with grey. A
-// file cut short is refused instead; lesser warnings (stray bytes between markers) pass.
+// Warnings are libjpeg's way of saying that data is corrupt or missing: it goes on with grey or
+// garbage blocks, so the picture is refused (stray bytes before a marker included: damaged data
+// leaves them too). Only those that say nothing of the picture's data pass: an unknown JFIF
+// revision, an odd Adobe marker, a damaged ICC profile (then not used).
 void JpegMessage(j_common_ptr info, int level) {
-    if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF) return;
+    if (level >= 0) return;
+    int code = info->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) return;
     JpegError* error = (JpegError*)info->err;
-    snprintf(error->message, sizeof(error->message), "cut short");
+    if (code == JWRN_JPEG_EOF) {
+        snprintf(error->message, sizeof(error->message), "a broken JPEG (cut short): use a whole copy of it");
+    } else {
+        char said[JMSG_LENGTH_MAX];
+        error->manager.format_message(info, said);
+        snprintf(error->message, sizeof(error->message), "a broken JPEG (%s): its picture data is damaged; use an "
+                 "undamaged copy, or open it in an editor and save it again", said);
+    }
     longjmp(error->back, 1);
 }
 
-// libjpeg keeps a progressive file's coefficients whole; it fails cleanly past this.
-const long kJpegMemoryLimit = 128L * 1024 * 1024;
+// A progressive file of a great many scans makes the decoder go over the whole picture each
+// time: hostile files do so to take minutes. The same limit as libjpeg-turbo's TurboJPEG API
+// offers for untrusted files.
+const int kJpegMaxScans = 500;
+
+void JpegScans(j_common_ptr common) {
+    j_decompress_ptr info = (j_decompress_ptr)common;
+    if (info->is_decompressor && info->input_scan_number > kJpegMaxScans) {
+        JpegError* error = (JpegError*)info->err;
+        snprintf(error->message, sizeof(error->message), "a JPEG of more than %d scans, which no camera or editor "
+                 "writes (it is made to keep a decoder busy): save it again as an ordinary JPEG", kJpegMaxScans);
+        longjmp(error->back, 1);
+    }
+}
+
+// libjpeg keeps a progressive file's coefficients whole; it fails cleanly past this, which with
+// the file's bytes keeps the pack maker within 256 MB.
+const long kJpegMemoryLimit = 150L * 1024 * 1024;
 
 } // namespace
 
-bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* picture, std::string* error, int* ownWidth,
-                int* ownHeight) {
+bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* picture, std::string* error,
+                PictureFacts* facts) {
     jpeg_decompress_struct info;
     JpegError failure;
+    jpeg_progress_mgr progress;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegExit;
     failure.manager.emit_message = JpegMessage;
@@ -50,35 +93,55 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
     // Made before setjmp, so that a jump back leaves them whole and they are freed on return.
     Image decoded;
     std::vector<uint8_t> row;
+    ColourConversion colour;
+    std::string profile;
     if (setjmp(failure.back)) {
         jpeg_destroy_decompress(&info);
-        *error = std::string("a broken JPEG (") + failure.message + ")";
+        EndColourConversion(&colour);
+        *error = failure.message;
         return false;
     }
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kJpegMemoryLimit;
+    progress.progress_monitor = JpegScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, (const unsigned char*)bytes.data(), (unsigned long)bytes.size());
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF); // EXIF
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profile
     jpeg_read_header(&info, TRUE);
 
     uint64_t width = info.image_width, height = info.image_height;
-    if (width * height > 64 * (uint64_t)kPackMaxPixels) {
-        // Even an eighth of each side would be too many pixels.
-        PictureSizeAllowed(width, height, error);
+    if (!PictureSizeAllowed(width, height, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 && memcmp(marker->data, "Exif\0\0", 6) == 0) {
+            orientation = ExifOrientation(marker->data, marker->data_length);
+            break;
+        }
+    JOCTET* icc = nullptr;
+    unsigned iccSize = 0;
+    if (jpeg_read_icc_profile(&info, &icc, &iccSize) && icc) profile.assign((const char*)icc, iccSize);
+    free(icc);
+
+    // Upright, the side that fitting maps to the output is the other one of a turned photo, but
+    // fill's shorter side and inside's longer side are the same either way.
     uint64_t fitted = fill ? (width < height ? width : height) : (width > height ? width : height);
     unsigned denominator = 1;
-    while (denominator < 8 && fitted / (denominator * 2) >= (uint64_t)outputSize) denominator *= 2;
+    while (denominator < 8 && (fitted / (denominator * 2) >= (uint64_t)outputSize ||
+                               ShrinkFactor(width / denominator, height / denominator) > 1))
+        denominator *= 2;
     info.scale_num = 1;
     info.scale_denom = denominator;
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    StartColourConversion((const uint8_t*)profile.data(), profile.size(), cmyk ? ProfileInput::kCmyk : grey ? ProfileInput::kGreyRgba
+                                                                                  : ProfileInput::kRgba,
+                          &colour);
     jpeg_calc_output_dimensions(&info);
-    if (!PictureSizeAllowed(info.output_width, info.output_height, error)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     jpeg_start_decompress(&info);
     decoded = Image((int)info.output_width, (int)info.output_height);
     row.resize((size_t)info.output_width * 4);
@@ -87,12 +150,18 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
         JSAMPROW rows[1] = {row.data()};
         jpeg_read_scanlines(&info, rows, 1);
         uint8_t* out = decoded.At(0, y);
+        if (colour.transform) {
+            // Into the picture's row, which the conversion gives its colours only.
+            ConvertRow(colour, row.data(), out, (int)info.output_width);
+            for (size_t x = 0; x < info.output_width; ++x) out[x * 4 + 3] = 255;
+            continue;
+        }
         for (size_t x = 0; x < info.output_width; ++x) {
             const uint8_t* in = &row[x * 4];
             if (cmyk) {
-                // Adobe's files store CMYK inverted; the others as written.
+                // As libjpeg's own djpeg and the browsers read CMYK: stored inverted, as Adobe's
+                // programs write it (255 is no ink), with or without Adobe's marker.
                 unsigned c = in[0], m = in[1], yl = in[2], k = in[3];
-                if (!info.saw_Adobe_marker) c = 255 - c, m = 255 - m, yl = 255 - yl, k = 255 - k;
                 out[x * 4 + 0] = (uint8_t)((c * k + 127) / 255);
                 out[x * 4 + 1] = (uint8_t)((m * k + 127) / 255);
                 out[x * 4 + 2] = (uint8_t)((yl * k + 127) / 255);
@@ -102,11 +171,16 @@ bool DecodeJpeg(const std::string& bytes, int outputSize, bool fill, Image* pict
             }
         }
     }
-    *ownWidth = (int)info.image_width;
-    *ownHeight = (int)info.image_height;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    *picture = std::move(decoded);
+    facts->profile = colour.transform ? colour.description : "";
+    facts->profileUnused = colour.unused;
+    EndColourConversion(&colour);
+    bool turned = orientation >= 5;
+    facts->orientation = orientation;
+    facts->ownWidth = (int)(turned ? height : width);
+    facts->ownHeight = (int)(turned ? width : height);
+    *picture = Upright(std::move(decoded), orientation);
     return true;
 }
 
@@ -133,7 +207,7 @@ std::string GifReason(int code) {
 
 } // namespace
 
-bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* error) {
+bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* error, PictureFacts* facts) {
     GifSource source = {&bytes, 0};
     int code = 0;
     GifFileType* gif = DGifOpen(&source, GifRead, &code);
@@ -174,32 +248,79 @@ bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* 
     if (!PictureSizeAllowed((uint64_t)width, (uint64_t)height, error) ||
         !PictureSizeAllowed((uint64_t)frame.Width, (uint64_t)frame.Height, error))
         return fail(*error);
+    // giflib's own gif2rgb refuses a frame that leaves its logical screen, where browsers each
+    // do something of their own; so does the pack maker, saying what to do.
+    if (frame.Left < 0 || frame.Top < 0 || frame.Left + frame.Width > width || frame.Top + frame.Height > height)
+        return fail("a GIF whose first frame (" + std::to_string(frame.Width) + "x" + std::to_string(frame.Height) +
+                    " at " + std::to_string(frame.Left) + "," + std::to_string(frame.Top) + ") reaches past its " +
+                    std::to_string(width) + "x" + std::to_string(height) +
+                    " screen, which giflib's own tools refuse: open it in an editor and save it again");
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!colours) return fail("a GIF without colours");
 
-    Image decoded(width, height); // transparent where the first frame does not reach
     std::vector<GifPixelType> line((size_t)frame.Width);
-    // Interlaced frames come in four passes of rows.
-    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    int passes = frame.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
-            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
-            int screenY = frame.Top + y;
-            if (screenY < 0 || screenY >= height) continue;
-            for (int x = 0; x < frame.Width; ++x) {
-                int screenX = frame.Left + x;
-                int index = line[(size_t)x];
-                if (screenX < 0 || screenX >= width || index == transparent || index >= colours->ColorCount) continue;
-                uint8_t* out = decoded.At(screenX, screenY);
-                out[0] = colours->Colors[index].Red;
-                out[1] = colours->Colors[index].Green;
-                out[2] = colours->Colors[index].Blue;
-                out[3] = 255;
+    // One row of the frame onto its row of the screen (the frame lies within the screen).
+    auto paint = [&](uint8_t* screenRow) {
+        for (int x = 0; x < frame.Width; ++x) {
+            int index = line[(size_t)x];
+            if (index == transparent || index >= colours->ColorCount) continue;
+            uint8_t* out = screenRow + (size_t)(frame.Left + x) * 4;
+            out[0] = colours->Colors[index].Red;
+            out[1] = colours->Colors[index].Green;
+            out[2] = colours->Colors[index].Blue;
+            out[3] = 255;
+        }
+    };
+    Image decoded;
+    int factor = ShrinkFactor((uint64_t)width, (uint64_t)height);
+    if (factor > 1) {
+        // Too large to hold: the screen's rows shrunk as the frame's arrive, which an interlaced
+        // frame's do not in order.
+        if (frame.Interlace)
+            return fail("an interlaced GIF of " + std::to_string(width) + "x" + std::to_string(height) +
+                        ", too large to read within the pack maker's memory: save it as PNG");
+        RowShrinker shrinker;
+        StartShrinking(&shrinker, width, height, factor);
+        std::vector<uint8_t> row((size_t)width * 4);
+        for (int y = 0; y < height; ++y) {
+            memset(row.data(), 0, row.size()); // transparent where the first frame does not reach
+            if (y >= frame.Top && y < frame.Top + frame.Height) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
+                paint(row.data());
             }
+            ShrinkRow(&shrinker, row.data());
+        }
+        decoded = std::move(shrinker.out);
+    } else {
+        decoded = Image(width, height); // transparent where the first frame does not reach
+        // Interlaced frames come in four passes of rows.
+        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        int passes = frame.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
+                paint(decoded.At(0, frame.Top + y));
+            }
+    }
+    // Whether another frame follows, read up to its descriptor: data broken before it is the
+    // file's damage all the same.
+    bool animated = false;
+    while (!animated) {
+        GifRecordType record;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) return fail(GifReason(gif->Error));
+        if (record == TERMINATE_RECORD_TYPE) break;
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            animated = true;
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            int function = 0;
+            GifByteType* extension = nullptr;
+            if (DGifGetExtension(gif, &function, &extension) == GIF_ERROR) return fail(GifReason(gif->Error));
+            while (extension)
+                if (DGifGetExtensionNext(gif, &extension) == GIF_ERROR) return fail(GifReason(gif->Error));
         }
     }
     DGifCloseFile(gif, &code);
+    facts->animated = animated;
     *picture = std::move(decoded);
     return true;
 }

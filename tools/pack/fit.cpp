@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "pack/codecs.h"
 #include "pack/pack.h"
 
 const int kPackSizes[3] = {128, 256, 512};
@@ -55,6 +56,9 @@ uint8_t ToByte(float v) {
     v = v * 255.0f + 0.5f;
     return (uint8_t)(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
 }
+
+// The same for the code outside this namespace, where the renderer's ToByte (0-255) is seen too.
+uint8_t UnitToByte(float v) { return ToByte(v); }
 
 // source's interval [sx, sx + sw) x [sy, sy + sh) scaled into the rectangle of out at (dx, dy),
 // dw x dh pixels.
@@ -133,6 +137,46 @@ void BleedEdges(Image& image) {
 }
 
 } // namespace
+
+void StartShrinking(RowShrinker* shrinker, int width, int height, int factor) {
+    shrinker->width = width;
+    shrinker->height = height;
+    shrinker->factor = factor;
+    shrinker->rowsIn = 0;
+    int outWidth = (width + factor - 1) / factor, outHeight = (height + factor - 1) / factor;
+    shrinker->out = Image(outWidth, outHeight);
+    shrinker->sums.assign((size_t)outWidth * 4, 0.0f);
+}
+
+void ShrinkRow(RowShrinker* shrinker, const uint8_t* rgba) {
+    static float linear[256];
+    if (linear[255] == 0.0f)
+        for (int i = 0; i < 256; ++i) linear[i] = SrgbToLinear((float)i / 255.0f);
+    RowShrinker& s = *shrinker;
+    if (s.rowsIn >= s.height) return;
+    for (int x = 0; x < s.width; ++x) {
+        const uint8_t* in = &rgba[(size_t)x * 4];
+        float a = (float)in[3] / 255.0f, *sum = &s.sums[(size_t)(x / s.factor) * 4];
+        sum[0] += linear[in[0]] * a;
+        sum[1] += linear[in[1]] * a;
+        sum[2] += linear[in[2]] * a;
+        sum[3] += a;
+    }
+    ++s.rowsIn;
+    if (s.rowsIn % s.factor != 0 && s.rowsIn != s.height) return;
+    // A block row is whole: its pixels out, straight alpha in sRGB as the decoders give.
+    int y = (s.rowsIn - 1) / s.factor, blockHeight = s.rowsIn - y * s.factor;
+    for (int x = 0; x < s.out.width; ++x) {
+        int blockWidth = s.width - x * s.factor < s.factor ? s.width - x * s.factor : s.factor;
+        float* sum = &s.sums[(size_t)x * 4];
+        float count = (float)(blockWidth * blockHeight), alpha = sum[3] / count;
+        uint8_t* pixel = s.out.At(x, y);
+        pixel[3] = UnitToByte(alpha);
+        if (pixel[3] != 0)
+            for (int c = 0; c < 3; ++c) pixel[c] = UnitToByte(LinearToSrgb(fminf(sum[c] / sum[3], 1.0f)));
+        memset(sum, 0, 4 * sizeof(float));
+    }
+}
 
 Image FitPicture(const Image& picture, int size, PackFit fit) {
     Image out(size, size); // transparent

@@ -42,12 +42,12 @@ int Usage(const char* problem) {
     return 2;
 }
 
-// A picture's bytes, read with bounded memory: a name that is no regular file, or a file far
-// larger than any logo, is refused before it is read.
+// A picture's bytes, read with bounded memory: a name that is no regular file, or a file larger
+// than the pack maker reads, is refused before it is read.
 PackPicture ReadPicture(const std::string& path) {
     PackPicture picture;
     picture.name = path;
-    ReadLogoFile(path.c_str(), &picture.bytes, &picture.error);
+    ReadLogoFile(path.c_str(), &picture.bytes, &picture.error, nullptr, kPackFileByteLimit);
     return picture;
 }
 

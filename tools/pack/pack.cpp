@@ -161,16 +161,17 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
             continue;
         }
         Image decoded;
-        int width = 0, height = 0; // the picture's own size, also where a JPEG was decoded scaled down
+        PictureFacts facts; // the picture's own size, also where it was decoded scaled down, and more
         std::string error = picture.error;
         bool read = error.empty();
         if (read && picture.decoded) {
             decoded = picture.pixels;
-            width = decoded.width;
-            height = decoded.height;
-            read = PictureSizeAllowed((uint64_t)(width > 0 ? width : 0), (uint64_t)(height > 0 ? height : 0), &error);
+            facts.ownWidth = decoded.width;
+            facts.ownHeight = decoded.height;
+            read = PictureSizeAllowed((uint64_t)(decoded.width > 0 ? decoded.width : 0),
+                                      (uint64_t)(decoded.height > 0 ? decoded.height : 0), &error);
         } else if (read) {
-            read = DecodePicture(picture.bytes, options.size, options.fit, &decoded, &error, &width, &height);
+            read = DecodePicture(picture.bytes, options.size, options.fit, &decoded, &error, &facts);
         }
         std::string png;
         if (read) read = EncodePng(FitPicture(decoded, options.size, options.fit), &png, &error);
@@ -195,8 +196,8 @@ PackResult MakePack(size_t count, const std::function<PackPicture(size_t)>& pict
                                                           : "fitted inside, centred on transparency";
         logoLine[row] = result.report.size();
         say(StationTable[row].stem + std::string(".png"), "logo",
-            std::to_string(width) + "x" + std::to_string(height) + " from " + picture.name +
-                (chosen ? " (given to it by hand)" : "") + ", " + how + ", " + size + ", for " + StationName(row));
+            std::to_string(facts.ownWidth) + "x" + std::to_string(facts.ownHeight) + " from " + picture.name +
+                (chosen ? " (given to it by hand)" : "") + PictureFactWords(facts) + ", " + how + ", " + size + ", for " + StationName(row));
     }
 
     for (int row = 0; row < kStationCount; ++row) {

@@ -1,8 +1,9 @@
 // The logo-pack maker: a modder's own pictures in, the eleven logo files the plug-in reads out.
 //
-// Each picture is decoded (PNG through the project's PNG decoder, JPEG and the first frame of a
-// GIF through libjpeg-turbo and giflib where the build has them; a front end may also hand in
-// pixels it decoded itself, as the browser does), matched to a station of StationTable by its
+// Each picture is decoded (PNG through the project's PNG decoder, JPEG, the first frame of a GIF
+// and WebP through libjpeg-turbo, giflib and libwebp where the build has them; a front end may
+// also hand in pixels it decoded itself, as the browser does), turned upright by its EXIF
+// orientation, converted to sRGB from its ICC profile, matched to a station of StationTable by its
 // file stem or the station's name, fitted into a square without stretching, and written as the
 // plainest PNG there is: 8-bit RGBA, non-interlaced, SIZE x SIZE. Files in, files out, and a
 // report of what became of each picture and each station; no file system, so the command line
@@ -38,11 +39,27 @@ struct PackOptions {
 extern const int kPackSizes[3];
 bool IsPackSize(int size);
 
-// A picture decodes only when it has at most this many pixels (4096 x 4096, 64 MB as 8-bit
-// RGBA); its header says so before anything is decoded. A JPEG decodes scaled down by 2, 4 or
-// 8 where that still leaves enough pixels for the output, so a camera's photo passes.
-enum { kPackMaxPixels = 4096 * 4096 };
-// A file larger than kLogoFileByteLimit (game/png_decode.h) is refused before it is read.
+// A picture is read when its file has at most kPackFileByteLimit bytes and its header at most
+// kPackMaxPixels pixels (a 100-megapixel photo). What is held of it decoded is at most
+// kPackHeldPixels (64 MB as 8-bit RGBA), so that any such picture becomes a logo within 256 MB:
+// a JPEG decodes scaled down by 2, 4 or 8 where that still leaves enough pixels for the output,
+// a larger PNG, GIF or WebP is shrunk by a whole factor as its rows are read. The logo files the
+// plug-in reads keep their own, smaller bounds (game/png_decode.h).
+enum : uint64_t { kPackFileByteLimit = 64u << 20 };
+enum { kPackMaxPixels = 100 * 1000 * 1000, kPackHeldPixels = 4096 * 4096 };
+
+// What decoding found out beside the pixels, for the report's line of the logo.
+struct PictureFacts {
+    int ownWidth = 0, ownHeight = 0; // the picture's own size, as a viewer shows it (upright)
+    int orientation = 1;             // the EXIF orientation it was turned upright from (1: none)
+    bool animated = false;           // an animation, of which the first frame was used
+    std::string profile;             // the ICC profile converted to sRGB, by its own name
+    std::string profileUnused;       // why a profile it has was not applied
+};
+
+// The facts in words for the report, each after ", " ("turned upright (EXIF orientation 6),
+// colours converted to sRGB from its profile 'Adobe RGB (1998)'"); empty when there is none.
+std::string PictureFactWords(const PictureFacts& facts);
 
 // One picture given to the maker: its name as the modder knows it (a path or a file name) and
 // either its bytes, or pixels a front end decoded, or why the front end could not read it.
@@ -89,13 +106,11 @@ std::string PackSummary(const PackResult& pack);
 // "Jah Radio (1).jpg" and "msx.png.png" are for head, head, rise, jah and msx.
 int MatchStation(const std::string& pictureName);
 
-// Decodes a picture's bytes into 8-bit RGBA, refusing what is broken, of an unknown kind or too
-// large for the bound above, with the reason. outputSize and fit say how far a JPEG may be
-// decoded scaled down.
-// ownWidth and ownHeight, when given, get the picture's own size, also where a JPEG was decoded
-// scaled down.
+// Decodes a picture's bytes into 8-bit RGBA, upright and in sRGB, refusing what is broken, of
+// an unknown kind or beyond the bounds above, with the reason. outputSize and fit say how far a
+// large picture may be decoded scaled down. facts, when given, gets what the report says of it.
 bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error,
-                   int* ownWidth = nullptr, int* ownHeight = nullptr);
+                   PictureFacts* facts = nullptr);
 
 // The picture fitted into a size x size square as options say: scaled by area averaging (and
 // bilinear enlargement), with premultiplied alpha in linear light, so that edges gain no dark

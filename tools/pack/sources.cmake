@@ -7,6 +7,9 @@ set(DIALGLYPHS_PACK_SOURCES
   tools/pack/pack.cpp
   tools/pack/decode.cpp
   tools/pack/fit.cpp
+  tools/pack/orientation.cpp
+  tools/pack/colour.cpp
   tools/pack/codecs_host.cpp
+  tools/pack/codec_webp.cpp
   tools/pack/encode_libpng.cpp)
 list(TRANSFORM DIALGLYPHS_PACK_SOURCES PREPEND "${_pack_root}/")

@@ -78,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t*
 }
 
 // The most pixels a picture may have; a larger one is handed over without its pixels, and refused.
-EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackMaxPixels; }
+EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackHeldPixels; }
 
 // A picture the browser decoded: width x height straight (not premultiplied) RGBA pixels, given
 // now (rgba) or, with rgba null, held by the page in Module.packSlot(slot) till the pack maker
