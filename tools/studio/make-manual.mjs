@@ -1,7 +1,7 @@
 // Writes manual.html for the site: the README and docs/modding.md as one page, so that the
 // page's help can link to a section ("see Troubleshooting") that is there offline, wherever the
-// site is served. Links between the two files become links within the page; pictures and links
-// to the other documents become their text. Beside it, SECTIONS.js tells the page which section
+// site is served. Links between the two files become links within the page, links to the other
+// documents their text; pictures are shown from beside the page. Beside it, SECTIONS.js tells the page which section
 // names the manual has (window.DIALGLYPHS_MANUAL_SECTIONS: anchor -> heading).
 // usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js   (NODE_PATH=/usr/share/nodejs)
 import {readFileSync, writeFileSync} from 'node:fs';
@@ -24,7 +24,10 @@ renderer.link = (href, title, text) => {
   if (/^https?:/.test(href || '')) return plainLink(href, title, text);
   return text;
 };
-renderer.image = (href, title, text) => `<em>(${text})</em>`;
+// The documents' pictures (docs/*.png, *.gif) sit beside the page (scripts/studio copies them).
+const attribute = (value) => String(value || '').replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+renderer.image = (href, title, text) =>
+  `<img src="${attribute((href || '').replace(/^.*\//, ''))}" alt="${attribute(text)}"${title ? ` title="${attribute(title)}"` : ''}>`;
 const sections = {};
 const plainHeading = renderer.heading.bind(renderer);
 renderer.heading = (text, level, raw, slugger) => {
@@ -47,6 +50,7 @@ writeFileSync(outPath, `<!doctype html>
 <style>
 body { margin: 0 auto; max-width: 60em; padding: 0 1em 3em; background: #14161c; color: #e4e6ec; font: 15px/1.5 system-ui, sans-serif; }
 a { color: #8cc4ff; } code { color: #f0c27a; } pre { overflow-x: auto; background: #1d2029; padding: 0.6em; }
+img { max-width: 100%; height: auto; }
 table { border-collapse: collapse; display: block; overflow-x: auto; } td, th { border: 1px solid #3a4052; padding: 0.3em 0.5em; vertical-align: top; }
 </style>
 </head>

@@ -35,5 +35,6 @@ set(DIALGLYPHS_STUDIO_PACK_SOURCES
   tools/pack/decode.cpp
   tools/pack/fit.cpp
   tools/pack/codecs_web.cpp
-  tools/pack/encode_libpng.cpp)
+  tools/pack/encode_libpng.cpp
+  tools/release/personal_package.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_PACK_SOURCES PREPEND "${_studio_root}/")

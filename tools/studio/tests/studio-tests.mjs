@@ -46,6 +46,16 @@ async function openPage(address, on = studio) {
   return openCheckedPage(on, on.origin + '/tools/studio/' + address);
 }
 
+async function openCheckedManual() {
+  const page = await studio.context.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
+  page.on('requestfailed', (r) => page.problems.push('failed: ' + r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) page.problems.push(r.status() + ': ' + r.url()); });
+  await page.goto(base + 'manual.html');
+  return page;
+}
+
 function noProblems(page) {
   check(page.problems.length === 0, page.problems.join('; '));
 }
@@ -238,22 +248,34 @@ const tests = {
   },
 
   async 'a pasted hostile settings file neither breaks the page nor differs from the preview'() {
-    // A byte-order mark before the first key, NUL bytes, a 100,000-byte line whose piece past
-    // its first 255-byte reads sets Side, CR line ends, and every key twice.
+    // A byte-order mark before the first key, a 60,000-byte line whose piece past its first
+    // 255-byte read sets Side, CR line ends, and every key twice.
     const keys = {Size: ['0.3', '0.22'], Y: ['0.5', '0.03'], Time: ['100', '0'], FadeIn: ['9', '0'], FadeOut: ['1', '700'],
                   Side: ['1', '3'], SideScale: ['2', '0.7'], SideAlpha: ['0', '160'], Gap: ['1', '0.15'],
                   Slide: ['5', '800'], Touch: ['0', '1'], GameRadio: ['1', '0'], HideText: ['1', '0'],
                   Folder: ['first', 'second'], Debug: ['0', '1']};
     let file = '\ufeffSize=0.4\r\n';
     for (const round of [0, 1]) for (const [key, values] of Object.entries(keys)) file += `${key}=${values[round]}\r\n`;
-    file += 'Gap=0.1\u0000Gap=0.9\n';
-    file += ';' + 'x'.repeat(254) + 'Side=4' + 'y'.repeat(100000 - 261) + '\n';
+    file += ';' + 'x'.repeat(254) + 'Side=4' + 'y'.repeat(60000 - 261) + '\n';
     const bytes = Buffer.from(file, 'utf8');
     const page = await openPage('index.html');
     await pasteFile(page, file);
+    const accepted = await page.evaluate(() => document.getElementById('file').value);
+    // Bytes that are not such text, a NUL or more than 64 KB, never get into the box: the file
+    // stays the last one the plug-in could read.
+    for (const refused of [file + 'Gap=0.9\u0000\n', file + ';' + 'z'.repeat(10000) + '\nGap=0.9\n']) {
+      await page.evaluate((pasted) => {
+        const area = document.getElementById('file');
+        area.value = pasted;
+        area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+      }, refused);
+      const kept = await page.evaluate(() => [document.getElementById('file').value, document.getElementById('file-note').textContent]);
+      check(kept[0] === accepted && /holds a NUL byte|more than a settings file's 65536/.test(kept[1]),
+            'the box took bytes the plug-in cannot read as settings: ' + kept[1]);
+    }
     await page.waitForTimeout(300);
     const shown = await page.evaluate(() => ({values: window.studio.state.values, hash: location.hash}));
-    check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.1',
+    check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.15',
           'the controls do not show what the plug-in read: ' + JSON.stringify(shown.values));
     check(await page.evaluate(() => document.getElementById('set-Side').value) === '4', 'the Side control does not show 4');
     noProblems(page);
@@ -437,22 +459,33 @@ const tests = {
   async 'the page works by keyboard alone, the picture included'() {
     const page = await openPage('index.html#Time=1500&Debug=1&screen=1920x1080');
     await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
-    // Tab reaches every control once, the picture among them.
-    const reached = [];
-    for (let i = 0; i < 250; i++) {
-      await page.keyboard.press('Tab');
-      const id = await page.evaluate(() => {
-        const e = document.activeElement;
-        return e === document.body ? null : e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24);
-      });
-      if (id === null || reached.includes(id)) break;
-      reached.push(id);
+    // Tab reaches every control once, the picture among them: those of the settings' tab, then,
+    // the logo pack's tab chosen by keyboard, those of the pack's.
+    await page.waitForFunction(() => window.studio.pack);
+    for (const tab of ['settings', 'pack']) {
+      await page.focus('#tab-' + tab);
+      await page.keyboard.press('Enter');
+      // From the tab on, round once to where the walk began.
+      const reached = [];
+      for (let i = 0, left = 0; i < 250; i++) {
+        await page.keyboard.press('Tab');
+        const id = await page.evaluate(() => {
+          const e = document.activeElement;
+          return e === document.body ? null : e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24);
+        });
+        if (id === null && left++ === 0) continue;
+        if (id === null || reached.includes(id)) break;
+        reached.push(id);
+      }
+      const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas:not([aria-hidden=true]), [tabindex="0"], a[href]')]
+        .filter((e) => !e.closest('[hidden]') && !e.disabled && !(e.closest('details:not([open])') && e.tagName !== 'SUMMARY') &&
+                       (e.getClientRects().length || e.classList.contains('sr-only')))
+        .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
+      const missed = controls.filter((id) => !reached.includes(id));
+      check(missed.length === 0, `with the ${tab} tab open, Tab does not reach: ` + missed.join(', '));
     }
-    const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas:not([aria-hidden=true]), [tabindex="0"], a[href]')]
-      .filter((e) => e.getClientRects().length || e.classList.contains('sr-only'))
-      .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
-    const missed = controls.filter((id) => !reached.includes(id));
-    check(missed.length === 0, 'Tab does not reach: ' + missed.join(', '));
+    await page.focus('#tab-settings');
+    await page.keyboard.press('Enter');
     // On the picture, the arrows tap beside the centre logo; Enter brings the faded strip back.
     // Enter first: a tap beside the logo steps only while the strip shows, and on a busy machine
     // the walk above can outlast its 1.5 s.
@@ -541,6 +574,28 @@ const tests = {
       check(await manual.evaluate((id) => !!document.getElementById(id), href.split('#')[1]), `${href}: no such section in the manual`);
     }
     await manual.close();
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'the manual shows every picture of the documents, and a count agrees with its noun'() {
+    const documents = ['../../../README.md', '../../../docs/modding.md']
+      .map((path) => readFileSync(new URL(path, import.meta.url), 'utf8')).join('\n');
+    const pictures = (documents.match(/!\[[^\]]*\]\(|<img /g) || []).length;
+    const manual = await openCheckedManual();
+    const shown = await manual.evaluate(async () => {
+      const images = [...document.images];
+      await Promise.all(images.map((image) => image.decode().catch(() => {})));
+      return images.map((image) => [image.getAttribute('src'), image.naturalWidth]);
+    });
+    check(shown.length === pictures && shown.every(([, width]) => width > 0),
+          `the documents show ${pictures} pictures, the manual ${JSON.stringify(shown)}`);
+    noProblems(manual);
+    await manual.close();
+    const page = await openPage('index.html');
+    await pasteFile(page, '; one comment\nSize=0.2\n');
+    const summary = await page.evaluate(() => document.querySelector('#report details summary').textContent);
+    check(/, 1 line that changes nothing$/.test(summary), 'the report says: ' + summary);
     noProblems(page);
     await page.close();
   },
