@@ -24,10 +24,15 @@ renderer.link = (href, title, text) => {
   if (/^https?:/.test(href || '')) return plainLink(href, title, text);
   return text;
 };
-// The documents' pictures (docs/*.png, *.gif) sit beside the page (scripts/studio copies them).
-const attribute = (value) => String(value || '').replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
-renderer.image = (href, title, text) =>
-  `<img src="${attribute((href || '').replace(/^.*\//, ''))}" alt="${attribute(text)}"${title ? ` title="${attribute(title)}"` : ''}>`;
+// The documents' pictures (docs/*.png, *.gif) are in manual-pictures/ beside the page (scripts/studio
+// copies them there), in markdown and in the documents' own <img> tags alike.
+const PICTURES = 'manual-pictures/';
+const picture = (href) => PICTURES + String(href || '').replace(/^.*\//, '');
+// marked hands the alternative text and the title over escaped, as its own renderer writes them.
+renderer.image = (href, title, text) => `<img src="${picture(href)}" alt="${text}"${title ? ` title="${title}"` : ''}>`;
+const plainHtml = renderer.html.bind(renderer);
+renderer.html = (html, ...rest) =>
+  plainHtml(String(html).replace(/(<img\b[^>]*\bsrc=")(?![a-z]+:)([^"]*)"/gi, (all, start, href) => `${start}${picture(href)}"`), ...rest);
 const sections = {};
 const plainHeading = renderer.heading.bind(renderer);
 renderer.heading = (text, level, raw, slugger) => {
