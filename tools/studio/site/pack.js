@@ -389,7 +389,7 @@ async function downloadPackage() {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    note.textContent = `${zip.name}: the mod, this settings file and ${zip.logos} logos in files/texdb/${zip.folder}/; ` +
+    note.textContent = `${zip.name}: the mod, this settings file and ${countWords(zip.logos, 'logo', 'logos')} in files/texdb/${zip.folder}/; ` +
       'unzip it and copy its folders as its INSTALL.txt says';
   } catch (error) {
     note.textContent = 'no package: ' + error.message;

@@ -260,7 +260,8 @@ function showStatus() {
   } else if (!strip.stripShown && strip.nameActive) {
     shown = 'strip faded out';
     note = `The strip has faded out: it shows for Time=${state.values.Time} ms once the station name appears, as in the game. ` +
-           'Bring it back as the game does: ' + (touchOn ? 'tap the top centre of the picture (or press Enter on it), ' : '') +
+           'Bring it back as the game does: ' +
+           (touchOn ? 'tap the top centre of the picture' + (touchOnly.matches ? ', ' : ' (or press Enter on it), ') : '') +
            'change the station, or take the station name away for a second (untick “station name shown”, as when ' +
            'leaving the car) and show it again.';
   } else if (strip.stripShown && game.framesUndrawn++ < 30) {
