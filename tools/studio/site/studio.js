@@ -801,6 +801,7 @@ function wire() {
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', async (e) => {
+    if (![...e.dataTransfer.types].includes('Files')) return; // text dragged within the page
     e.preventDefault();
     drop.classList.remove('over');
     const items = e.dataTransfer.items ? [...e.dataTransfer.items] : [];
