@@ -441,7 +441,7 @@ const tests = {
     await page.close();
   },
 
-  async 'axe finds nothing at the desktop and at the phone, with the strip shown and faded'() {
+  async 'axe finds nothing at the desktop and at the phone, with the strip shown and faded, and in the logo pack'() {
     for (const [where, on] of [['desktop', studio], ['phone', await phone()]]) {
       const page = await openPage('index.html#Time=700&screen=1920x1080', on);
       await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
@@ -451,6 +451,12 @@ const tests = {
       await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
       const faded = await axeViolations(page);
       check(faded.length === 0, `${where}, strip faded, folds open: ${faded.join('; ')}`);
+      // The logo pack's tab, its eleven slots and its folds open.
+      await page.waitForFunction(() => window.studio.pack && document.querySelectorAll('#pack-slots li').length === 11);
+      await page.click('#tab-pack');
+      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      const pack = await axeViolations(page);
+      check(pack.length === 0, `${where}, the logo pack's tab: ${pack.join('; ')}`);
       noProblems(page);
       await page.close();
     }
