@@ -139,6 +139,13 @@ const tests = {
     check(/^chatter\.gif: refused: /m.test(report), 'the GIF of 65535x65535 is not refused:\n' + report);
     check(/^none\.jpg: refused: 17\.0 MB, far larger than any logo needs/m.test(report), 'the 17 MB file is not refused by its size:\n' + report);
     check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
+    // The summary first, then the refusals, and each station's slot says what became of it.
+    const summary = await page.evaluate(() => document.getElementById('pack-summary').textContent);
+    check(/^\d+ logos made, \d+ pictures refused, 1 picture for no station, \d+ placeholders kept$/.test(summary), 'the summary: ' + summary);
+    check(/: refused: /.test(report.split('\n')[0]), 'the report does not begin with a refusal:\n' + report);
+    check(/^refused: msx\.png, matched by its name: a broken PNG/.test(await slotState(page, 'msx')), 'msx: ' + await slotState(page, 'msx'));
+    check(/^made from Head Radio\.jpg, matched by its name$/.test(await slotState(page, 'head')), 'head: ' + await slotState(page, 'head'));
+    check(/^no picture: placeholder badge$/.test(await slotState(page, 'mp3')), 'mp3: ' + await slotState(page, 'mp3'));
     // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
     const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
       .map(([name, bytes]) => [name, [...bytes.subarray(0, 29)]])));
