@@ -678,7 +678,11 @@ function selectTab(which) {
 // ---- Wiring -------------------------------------------------------------------------------------------
 
 function wire() {
-  if (touchOnly.matches) $('drop-note').textContent = 'Your own logos from photos: tap “your logos” under the picture.';
+  if (touchOnly.matches) {
+    $('drop-note').textContent = 'Your own logos from photos: tap “your logos” under the picture.';
+    $('logo-drop-note').textContent = 'Choose pictures named after their stations (Head Radio.jpg, head.png…) with ' +
+      '“pictures…”, or give each station its picture below, whatever its name.';
+  }
   const stationSelect = $('station');
   state.stations.forEach(({label}, row) => stationSelect.add(new Option(label, String(row))));
   stationSelect.value = String(state.station);
