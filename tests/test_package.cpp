@@ -259,6 +259,21 @@ TEST_F(Package, InstallTextNamesEveryFileOfThePackageAndNothingElse) {
     for (const std::string& path : files) EXPECT_EQ(named.count(path), 1u) << "INSTALL.txt does not name " << path;
 }
 
+TEST_F(Package, APersonalPackagesInstallTextDescribesItsOwnLogoFolder) {
+    if (Env("DIALGLYPHS_PACKAGE_SETTINGS").empty() && getenv("DIALGLYPHS_PACKAGE_LOGOS") == nullptr)
+        GTEST_SKIP() << "the release package";
+    std::string text = ReadFile(dir_ + "/INSTALL.txt");
+    EXPECT_NE(text.find("adb shell ls /sdcard/Android/data/com.rockstar.gta3/files/" + LogoFolder() + "/\n"),
+              std::string::npos) << text;
+    if (LogoFolder() != "texdb/radio")
+        EXPECT_EQ(text.find("files/texdb/radio/"), std::string::npos) << "names the release package's folder:\n" << text;
+    for (int row = 0; row < kStationCount; ++row) {
+        std::string file = std::string(StationTable[row].stem) + ".png";
+        if (HasLogo(row)) EXPECT_NE(text.find("files/" + LogoFolder() + "/" + file), std::string::npos) << file;
+        else EXPECT_NE(text.find("no logo (" + file + ")"), std::string::npos) << file << " is left out:\n" << text;
+    }
+}
+
 TEST_F(Package, InstallTextIsPlainTextThatReadsOnAPhone) {
     std::string text = ReadFile(dir_ + "/INSTALL.txt");
     ASSERT_FALSE(text.empty());

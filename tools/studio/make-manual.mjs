@@ -1,7 +1,7 @@
 // Writes manual.html for the site: the README and docs/modding.md as one page, so that the
 // page's help can link to a section ("see Troubleshooting") that is there offline, wherever the
-// site is served. Links between the two files become links within the page; pictures and links
-// to the other documents become their text. Beside it, SECTIONS.js tells the page which section
+// site is served. Links between the two files become links within the page, links to the other
+// documents their text; pictures are shown from beside the page. Beside it, SECTIONS.js tells the page which section
 // names the manual has (window.DIALGLYPHS_MANUAL_SECTIONS: anchor -> heading).
 // usage: node make-manual.mjs README.md docs/modding.md OUT.html SECTIONS.js   (NODE_PATH=/usr/share/nodejs)
 import {readFileSync, writeFileSync} from 'node:fs';
@@ -24,7 +24,15 @@ renderer.link = (href, title, text) => {
   if (/^https?:/.test(href || '')) return plainLink(href, title, text);
   return text;
 };
-renderer.image = (href, title, text) => `<em>(${text})</em>`;
+// The documents' pictures (docs/*.png, *.gif) are in manual-pictures/ beside the page (scripts/studio
+// copies them there), in markdown and in the documents' own <img> tags alike.
+const PICTURES = 'manual-pictures/';
+const picture = (href) => PICTURES + String(href || '').replace(/^.*\//, '');
+// marked hands the alternative text and the title over escaped, as its own renderer writes them.
+renderer.image = (href, title, text) => `<img src="${picture(href)}" alt="${text}"${title ? ` title="${title}"` : ''}>`;
+const plainHtml = renderer.html.bind(renderer);
+renderer.html = (html, ...rest) =>
+  plainHtml(String(html).replace(/(<img\b[^>]*\bsrc=")(?![a-z]+:)([^"]*)"/gi, (all, start, href) => `${start}${picture(href)}"`), ...rest);
 const sections = {};
 const plainHeading = renderer.heading.bind(renderer);
 renderer.heading = (text, level, raw, slugger) => {
@@ -47,6 +55,7 @@ writeFileSync(outPath, `<!doctype html>
 <style>
 body { margin: 0 auto; max-width: 60em; padding: 0 1em 3em; background: #14161c; color: #e4e6ec; font: 15px/1.5 system-ui, sans-serif; }
 a { color: #8cc4ff; } code { color: #f0c27a; } pre { overflow-x: auto; background: #1d2029; padding: 0.6em; }
+img { max-width: 100%; height: auto; }
 table { border-collapse: collapse; display: block; overflow-x: auto; } td, th { border: 1px solid #3a4052; padding: 0.3em 0.5em; vertical-align: top; }
 </style>
 </head>

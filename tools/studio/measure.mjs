@@ -31,6 +31,9 @@ const walk = (directory) => {
   }
 };
 walk(site);
+// The manual's pictures: the manual page shows them, the studio page never loads them.
+const manualPictures = files.filter((f) => f.name.startsWith('manual-pictures/'));
+files.splice(0, files.length, ...files.filter((f) => !manualPictures.includes(f)));
 files.sort((a, b) => b.gzip - a.gzip);
 const total = files.reduce((sum, f) => sum + f.gzip, 0);
 console.log(`site: ${files.length} files, ${(files.reduce((s, f) => s + f.size, 0) / 1024).toFixed(1)} KB, ` +
@@ -39,6 +42,8 @@ console.log(`site: ${files.length} files, ${(files.reduce((s, f) => s + f.size, 
 const logos = files.filter((f) => f.name.startsWith('logos'));
 for (const f of files.filter((f) => !f.name.startsWith('logos')))
   console.log(`  ${f.name.padEnd(20)} ${(f.size / 1024).toFixed(1).padStart(7)} KB  gzip ${(f.gzip / 1024).toFixed(1).padStart(6)} KB`);
+console.log(`  not counted: manual-pictures/, the manual's ${manualPictures.length} pictures, ` +
+            `gzip ${(manualPictures.reduce((s, f) => s + f.gzip, 0) / 1024).toFixed(1)} KB`);
 console.log(`  ${'logos/ (11 PNG)'.padEnd(20)} ${(logos.reduce((s, f) => s + f.size, 0) / 1024).toFixed(1).padStart(7)} KB  ` +
             `gzip ${(logos.reduce((s, f) => s + f.gzip, 0) / 1024).toFixed(1).padStart(6)} KB`);
 

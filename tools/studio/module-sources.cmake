@@ -1,6 +1,6 @@
 # The sources that the studio's WebAssembly module links with the plug-in: the substitute loader
-# and game with the one PNG decoder, the renderer, the preview's story and settings layout and the
-# report; beneath them the web platform (sim/web) and the page's entry points (tools/studio/*.cpp),
+# and game with the one PNG decoder, the renderer, the preview's story and settings layout, the
+# report and the personal package's INSTALL.txt; beneath them the web platform (sim/web) and the page's entry points (tools/studio/*.cpp),
 # which only the emscripten build compiles. And the logo-pack maker's module.
 get_filename_component(_studio_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
@@ -14,7 +14,8 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   tools/report/key_suggestion.cpp
   tools/report/text_form.cpp
   tools/report/logo_report.cpp
-  tools/report/strip_report.cpp)
+  tools/report/strip_report.cpp
+  tools/release/personal_package.cpp)
 list(TRANSFORM DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES PREPEND "${_studio_root}/")
 # What turns the game's draws into the preview's frames: the renderer and the preview's story and
 # settings layout. The installed-game check (tools/release) builds them too, so that its still of

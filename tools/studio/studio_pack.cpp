@@ -125,6 +125,10 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_station(int row) {
     if (!pictures.empty()) pictures.back().station = row >= 0 && row < kStationCount ? row : -1;
 }
 
+// The station row a picture's name is for (the pack maker's own rule), or -1: the pack panel's
+// slots show which picture a station takes.
+EMSCRIPTEN_KEEPALIVE int studio_pack_match(const char* name) { return MatchStation(name); }
+
 // The largest picture file read, and the refusal of a larger one before its bytes are read.
 EMSCRIPTEN_KEEPALIVE double studio_pack_file_limit() { return (double)kLogoFileByteLimit; }
 EMSCRIPTEN_KEEPALIVE void studio_pack_add_too_large(const char* name, double size) {

@@ -1,9 +1,11 @@
-// The studio's logo-pack maker and personal package: a modder's own pictures (input#pack-files)
-// made into the eleven logo files by the same code as dialglyphs-pack (the core's studio_pack_*),
-// shown on the screen as the logo pack, and button#download-package, which writes the package
-// that scripts/package --settings --logos writes: the Android library that scripts/package
-// ships (package/, put into the site by scripts/studio), the studio's settings file, the pack
-// (made here or given as a logo pack) under files/texdb/<Folder>/, and INSTALL.txt.
+// The studio's logo-pack maker and personal package: a modder's own pictures, dropped anywhere on
+// the page or chosen with input#pack-files (matched to stations by name), or given to one
+// station with its slot's input#pack-slot-<stem>, made into the eleven logo files by the same
+// code as dialglyphs-pack (the core's studio_pack_*), shown on the screen as the logo pack, and
+// kept in this browser (IndexedDB) until button#pack-forget; and button#download-package, which
+// writes the package that scripts/package --settings --logos writes: the Android library that
+// scripts/package ships (package/, put into the site by scripts/studio), the studio's settings
+// file, the pack under files/texdb/<Folder>/, and the INSTALL.txt the same generator writes.
 //
 // The pack maker is a WebAssembly module of its own (studio-pack.js/.wasm, loaded the first time
 // pictures are brought, so that the page's first load stays small): the command line's own code
@@ -14,9 +16,13 @@
 'use strict';
 
 const pack = {
-  pictures: [],   // the files chosen, kept so that a change of an option makes the pack again
+  pictures: [],   // {file, station}: station -1 matched by name, else the row given by hand; kept
+                  // so that a change of an option makes the pack again
   core: null,     // the pack maker's module, once loaded
   made: null,     // file name -> bytes of the pack last made
+  lines: [],      // its report's lines
+  summary: '',    // its report in one line
+  thumbnails: [], // the slots' object URLs, revoked when the slots are drawn again
   busy: Promise.resolve(),
 };
 
@@ -28,14 +34,19 @@ async function newPackMaker() {
   return createStudioPack({print: (line) => console.log(line), printErr: (line) => console.warn(line)});
 }
 
+const REPORT_ORDER = ['refused', 'unmatched', 'ignored', 'empty', 'placeholder', 'logo'];
+const reportParts = (line) => /^(.*?): (logo|placeholder|empty|refused|unmatched|ignored): (.*)$/.exec(line);
+
 function packOptions() {
   return {size: Number($('pack-size').value), fill: $('pack-fit').value === 'fill', leaveEmpty: $('pack-missing').value === 'empty'};
 }
 
+// The report, refusals and pictures that went nowhere before the logos made.
 function showPackMessages(lines) {
   const list = $('pack-report');
   list.textContent = '';
-  for (const line of lines) {
+  const rank = (line) => { const parts = reportParts(line); return parts ? REPORT_ORDER.indexOf(parts[2]) : -1; };
+  for (const line of [...lines].sort((a, b) => rank(a) - rank(b))) {
     const item = document.createElement('li');
     const kind = (/^[^:]*: ([a-z]+): /.exec(line) || [])[1];
     item.className = {logo: 'logo', placeholder: 'value', empty: 'empty', refused: 'empty', unmatched: 'warning', ignored: 'warning'}[kind] || 'warning';
@@ -93,13 +104,22 @@ function copyIn(core, bytes) {
   return pointer;
 }
 
-// Makes the pack from the chosen pictures with the chosen options, and shows it on the screen.
+// Makes the pack from the chosen pictures with the chosen options, and shows it on the screen;
+// without pictures, the placeholder logos come back.
 async function makePack() {
-  if (!pack.pictures.length) return;
+  if (!pack.pictures.length) {
+    const hadPack = !!pack.made;
+    Object.assign(pack, {made: null, lines: [], summary: ''});
+    if (hadPack) {
+      state.logos = state.placeholders;
+      scheduleRestart('logo pack forgotten');
+    }
+    showPack();
+    await keepPack();
+    return;
+  }
   if (!pack.core) pack.core = await newPackMaker();
   const core = pack.core;
-  // WebP goes to the pack maker where its build reads it, else to the browser.
-  const makerReads = (kind) => kind !== null && (kind !== 'webp' || core._studio_pack_reads_webp());
   const options = packOptions();
   core._studio_pack_clear();
   state.stations.forEach(({stem}, row) => {
@@ -113,43 +133,223 @@ async function makePack() {
   // one at a time as it reaches them, so that its memory holds one picture however many come.
   const slots = [];
   core.packSlot = (slot) => slots[slot];
-  for (const file of pack.pictures) {
-    if (file.size > core._studio_pack_file_limit()) {
-      withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
-      continue;
-    }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (makerReads(pictureKind(bytes))) {
-      slots.push(bytes);
-      withString(core, file.name, (name) => core._studio_pack_add_file(name, slots.length - 1));
-      continue;
-    }
-    const read = await browserPixels(file, bytes, options.size, core._studio_pack_max_pixels());
-    withString(core, file.name, (name) => {
-      if (read.error) {
-        withString(core, read.error, (reason) => core._studio_pack_add_refusal(name, reason));
-        return;
-      }
-      if (read.rgba) slots.push(read.rgba);
-      core._studio_pack_add_pixels(name, read.width, read.height, 0, read.rgba ? slots.length - 1 : -1);
-    });
+  for (const {file, station} of pack.pictures) {
+    await handOver(core, file, options, slots);
+    core._studio_pack_station(station);
   }
   const count = core._studio_pack_make(options.size, options.fill ? 1 : 0, options.leaveEmpty ? 1 : 0);
   slots.length = 0;
-  const lines = text(core, core._studio_pack_report()).split('\n').filter(Boolean);
+  pack.lines = text(core, core._studio_pack_report()).split('\n').filter(Boolean);
+  pack.summary = text(core, core._studio_pack_summary());
   if (core._studio_pack_stations_with_picture() === 0) {
-    showPackMessages([...lines, 'no picture was made into a logo: the logo pack on the screen stays as it was']);
+    pack.lines.push('no picture was made into a logo: the logo pack on the screen stays as it was');
+    pack.made = null;
+  } else {
+    const files = {};
+    for (let i = 0; i < count; i++) {
+      const pointer = core._studio_pack_file_bytes(i);
+      files[text(core, core._studio_pack_file_name(i))] = core.HEAPU8.slice(pointer, pointer + core._studio_pack_file_size(i));
+    }
+    pack.made = files;
+    state.logos = files;
+    scheduleRestart('logo pack made');
+  }
+  showPack();
+  await keepPack();
+}
+
+// One picture handed to the pack maker: the file's bytes for every kind it reads (held in slots
+// till it reaches them), else the pixels the browser decoded, or the reason it could not be read.
+async function handOver(core, file, options, slots) {
+  // WebP goes to the pack maker where its build reads it, else to the browser.
+  const makerReads = (kind) => kind !== null && (kind !== 'webp' || core._studio_pack_reads_webp());
+  if (file.size > core._studio_pack_file_limit()) {
+    withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
     return;
   }
-  const files = {};
-  for (let i = 0; i < count; i++) {
-    const pointer = core._studio_pack_file_bytes(i);
-    files[text(core, core._studio_pack_file_name(i))] = core.HEAPU8.slice(pointer, pointer + core._studio_pack_file_size(i));
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (makerReads(pictureKind(bytes))) {
+    slots.push(bytes);
+    withString(core, file.name, (name) => core._studio_pack_add_file(name, slots.length - 1));
+    return;
   }
-  pack.made = files;
-  showPackMessages(lines);
-  state.logos = files;
-  scheduleRestart('logo pack made');
+  const read = await browserPixels(file, bytes, options.size, core._studio_pack_max_pixels());
+  withString(core, file.name, (name) => {
+    if (read.error) {
+      withString(core, read.error, (reason) => core._studio_pack_add_refusal(name, reason));
+      return;
+    }
+    if (read.rgba) slots.push(read.rgba);
+    core._studio_pack_add_pixels(name, read.width, read.height, 0, read.rgba ? slots.length - 1 : -1);
+  });
+}
+
+// ---- The pictures and the slots ---------------------------------------------------------------
+
+// Pictures matched by name: one of the same name as a picture taken before takes its place.
+function addPictures(files) {
+  for (const file of files) {
+    pack.pictures = pack.pictures.filter((p) => p.station >= 0 || p.file.name !== file.name);
+    pack.pictures.push({file, station: -1});
+  }
+  return remakePack();
+}
+
+// A picture given to the station of `row` by hand, whatever its name; taken by name before (one
+// that matched no station), it is now this station's alone.
+function givePicture(row, file) {
+  pack.pictures = pack.pictures.filter((p) => p.station !== row && !(p.station < 0 && p.file.name === file.name));
+  pack.pictures.push({file, station: row});
+  return remakePack();
+}
+
+// (The pack maker is loaded whenever there are pictures: they are what loads it.)
+const matchedRow = (name) =>
+  pack.core ? withString(pack.core, name, (pointer) => pack.core._studio_pack_match(pointer)) : -1;
+
+// The station's slot emptied: its picture given by hand and those matched to it by name go.
+function clearSlot(row) {
+  pack.pictures = pack.pictures.filter((p) => p.station !== row && !(p.station < 0 && matchedRow(p.file.name) === row));
+  return remakePack();
+}
+
+// The picture that is meant for the station of `row`: the one given by hand, else the first
+// matched by name (the pack maker's report says which one it took).
+function slotPicture(row) {
+  return pack.pictures.find((p) => p.station === row) ||
+         pack.pictures.find((p) => p.station < 0 && matchedRow(p.file.name) === row) || null;
+}
+
+function showPack() {
+  const pictures = pack.pictures.length, byHand = pack.pictures.filter((p) => p.station >= 0).length;
+  $('pack-count').textContent = pictures ? countWords(pictures, 'picture', 'pictures') + ' taken' +
+    (byHand ? ', ' + byHand + ' given to ' + (byHand === 1 ? 'its station' : 'their stations') + ' by hand' : '')
+    : 'no pictures taken yet';
+  $('pack-summary').textContent = pack.summary;
+  showPackMessages(pack.lines);
+  // Open when a picture was refused or went to no station, which no slot shows.
+  $('pack-details').hidden = !pack.lines.length;
+  $('pack-details').open = pack.lines.some((line) => /^(.*?): (refused|unmatched|ignored): /.test(line) || !reportParts(line));
+  for (const url of pack.thumbnails) URL.revokeObjectURL(url);
+  pack.thumbnails = [];
+  const list = $('pack-slots');
+  list.textContent = '';
+  state.stations.forEach(({stem, label}, row) => {
+    const item = document.createElement('li');
+    item.className = 'slot';
+    item.id = 'pack-slot-row-' + stem;
+    const bytes = pack.made && pack.made[stem + '.png'];
+    let logo;
+    if (bytes) {
+      logo = document.createElement('img');
+      logo.src = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+      logo.alt = stem + '.png as made';
+      pack.thumbnails.push(logo.src);
+    } else {
+      logo = document.createElement('span');
+      logo.className = 'no-logo';
+    }
+    const name = document.createElement('span');
+    name.className = 'name';
+    name.textContent = label;
+    // Its state in a few words, the pack maker's whole line on hover.
+    const picture = slotPicture(row);
+    const parts = pack.lines.map(reportParts).filter(Boolean);
+    const own = parts.find((p) => p[1] === stem + '.png' && ['logo', 'placeholder', 'empty'].includes(p[2]));
+    const refusal = picture && parts.find((p) => p[2] === 'refused' && p[1] === picture.file.name);
+    const from = picture ? `${picture.file.name}, ${picture.station >= 0 ? 'given by hand' : 'matched by its name'}` : '';
+    let kind, words;
+    if (refusal) [kind, words] = ['refused', `refused: ${from}: ${refusal[3]}`];
+    else if (!own) [kind, words] = ['waiting', picture ? `from ${from}` : 'no picture: its placeholder badge plays'];
+    else if (own[2] === 'logo') [kind, words] = ['made', `made from ${from}`];
+    else if (own[2] === 'placeholder') [kind, words] = ['placeholder', 'no picture: placeholder badge'];
+    else [kind, words] = ['empty', 'no picture: empty, its slot stays empty on the phone'];
+    const stateLine = document.createElement('span');
+    stateLine.className = 'state ' + kind;
+    stateLine.textContent = words;
+    stateLine.title = (refusal || own || [])[0] || '';
+    const actions = document.createElement('span');
+    actions.className = 'actions';
+    const choose = document.createElement('label');
+    choose.className = 'file-button';
+    choose.textContent = 'picture…';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'pack-slot-' + stem;
+    input.className = 'sr-only';
+    input.accept = 'image/*,.png,.jpg,.jpeg,.gif,.webp,.svg';
+    input.setAttribute('aria-label', `a picture for ${label}`);
+    input.addEventListener('change', () => {
+      if (input.files.length) givePicture(row, input.files[0]);
+    });
+    choose.append(input);
+    const clear = document.createElement('button');
+    clear.id = 'pack-clear-' + stem;
+    clear.textContent = 'clear';
+    clear.setAttribute('aria-label', `clear ${label}'s picture`);
+    clear.disabled = !picture;
+    clear.addEventListener('click', () => clearSlot(row));
+    actions.append(choose, clear);
+    item.append(logo, name, actions, stateLine);
+    list.append(item);
+  });
+}
+
+// ---- Kept in the browser ------------------------------------------------------------------------
+
+// The pictures, the options and the pack made from them, in IndexedDB under one key, so that
+// they are back after a reload or a new visit; on this device only.
+const KEPT = {database: 'dialglyphs-studio', store: 'pack', key: 'current'};
+
+function keptStore(mode) {
+  return new Promise((opened, failed) => {
+    const request = indexedDB.open(KEPT.database, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(KEPT.store);
+    request.onerror = () => failed(request.error);
+    request.onsuccess = () => opened(request.result.transaction(KEPT.store, mode).objectStore(KEPT.store));
+  });
+}
+
+// A request's result, once its transaction has been written (a reload straight after a change
+// then finds it).
+function keptRequest(request) {
+  return new Promise((done, failed) => {
+    const transaction = request.transaction;
+    transaction.oncomplete = () => done(request.result);
+    transaction.onerror = transaction.onabort = () => failed(transaction.error || request.error);
+  });
+}
+
+async function keepPack() {
+  try {
+    const store = await keptStore('readwrite');
+    if (!pack.pictures.length) { await keptRequest(store.delete(KEPT.key)); return; }
+    await keptRequest(store.put({
+      pictures: pack.pictures.map(({file, station}) => ({name: file.name, type: file.type, blob: file, station})),
+      options: {size: $('pack-size').value, fit: $('pack-fit').value, missing: $('pack-missing').value},
+      made: pack.made, lines: pack.lines, summary: pack.summary,
+    }, KEPT.key));
+  } catch (error) {
+    $('pack-summary').textContent = pack.summary + ' (not kept in this browser: ' + error.message + ')';
+  }
+}
+
+async function restorePack() {
+  let kept;
+  try { kept = await keptRequest((await keptStore('readonly')).get(KEPT.key)); } catch (error) { return; }
+  if (!kept || !kept.pictures || !kept.pictures.length) return;
+  pack.pictures = kept.pictures.map(({name, type, blob, station}) => ({file: new File([blob], name, {type}), station}));
+  $('pack-size').value = kept.options.size;
+  $('pack-fit').value = kept.options.fit;
+  $('pack-missing').value = kept.options.missing;
+  Object.assign(pack, {made: kept.made || null, lines: kept.lines || [], summary: kept.summary || ''});
+  if (!pack.core) pack.core = await newPackMaker();
+  showPack();
+  if (pack.made) {
+    state.logos = pack.made;
+    scheduleRestart('logo pack kept');
+  }
+  $('drop-note').textContent = `Your logo pack is back: ${countWords(pack.pictures.length, 'picture', 'pictures')} kept in this browser.`;
 }
 
 function remakePack() {
@@ -173,22 +373,33 @@ async function siteFile(path) {
 async function packageZip() {
   if (!game) throw new Error('the game has not started yet');
   const core = game.core;
-  const version = text(core, core._studio_version());
   const folder = text(core, core._studio_folder());
   if (!folder || ('/' + folder + '/').includes('/../'))
     throw new Error(`Folder=${folder} leaves the texdb folder (or is empty), so a package cannot put the logos where the plug-in looks; choose another Folder`);
-  const [library, install] = await Promise.all([siteFile('package/libQX_Dialglyphs32.so'), siteFile('package/INSTALL.txt')]);
-  const name = 'Dialglyphs-' + version;
+  const settings = currentFileBytes();
+  const refusal = settingsRefusal(SETTINGS_FILE, settings);
+  if (refusal) throw new Error(refusal);
+  const library = await siteFile('package/libQX_Dialglyphs32.so');
+  const logos = [];
+  state.stations.forEach(({stem}, row) => {
+    const bytes = state.logos[stem + '.png'], badge = state.placeholders[stem + '.png'] || new Uint8Array(0);
+    // A logo too large to read (see usePack) has no bytes: its slot stays empty in the package too.
+    const present = bytes instanceof Uint8Array;
+    const logoPointer = present ? copyIn(core, bytes) : 0, badgePointer = copyIn(core, badge);
+    core._studio_package_logo(row, logoPointer, present ? bytes.length : -1, badgePointer, badge.length);
+    core._free(badgePointer);
+    if (logoPointer) core._free(logoPointer);
+    if (present) logos.push([stem, bytes]);
+  });
+  const settingsPointer = copyIn(core, settings);
+  const name = text(core, core._studio_package_name(settingsPointer, settings.length));
+  const install = new TextEncoder().encode(text(core, core._studio_package_install_text(settingsPointer, settings.length)));
+  core._free(settingsPointer);
   // The same bytes for the same inputs: a fixed time on every entry, entries in sorted order.
   const mtime = new Date(Date.UTC(2000, 0, 1));
-  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/net.qx.dialglyphs.ini`, currentFileBytes()]];
-  const logos = [];
-  for (const {stem} of state.stations) {
-    const bytes = state.logos[stem + '.png'];
-    // A logo too large to read (see usePack) has no bytes: its slot stays empty in the package too.
-    if (bytes instanceof Uint8Array) logos.push([`${name}/files/texdb/${folder}/${stem}.png`, bytes]);
-  }
-  entries.push(...logos, [`${name}/mods/libQX_Dialglyphs32.so`, library]);
+  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/net.qx.dialglyphs.ini`, settings],
+                   ...logos.map(([stem, bytes]) => [`${name}/files/texdb/${folder}/${stem}.png`, bytes])];
+  entries.push([`${name}/mods/libQX_Dialglyphs32.so`, library]);
   entries.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
   const files = {};
   for (const [path, bytes] of entries) files[path] = [bytes, {mtime, level: path.endsWith('.png') || path.endsWith('.so') ? 6 : 9}];
@@ -206,26 +417,42 @@ async function downloadPackage() {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    note.textContent = `${zip.name}: the mod, this settings file and ${zip.logos} logos in files/texdb/${zip.folder}/; ` +
+    note.textContent = `${zip.name}: the mod, this settings file and ${countWords(zip.logos, 'logo', 'logos')} in files/texdb/${zip.folder}/; ` +
       'unzip it and copy its folders as its INSTALL.txt says';
   } catch (error) {
     note.textContent = 'no package: ' + error.message;
   }
 }
 
+// The pictures, the pack and its options forgotten: a fresh start.
+async function forgetPack() {
+  pack.pictures = [];
+  $('pack-size').value = '256';
+  $('pack-fit').value = 'inside';
+  $('pack-missing').value = 'placeholder';
+  await remakePack();
+  $('drop-note').textContent = 'The pictures and the pack are forgotten: the placeholder logos play.';
+}
+
 function wirePack() {
   $('pack-files').addEventListener('change', (e) => {
-    pack.pictures = [...e.target.files];
+    const files = [...e.target.files];
     e.target.value = '';
-    remakePack();
+    addPictures(files);
   });
   for (const id of ['pack-size', 'pack-fit', 'pack-missing']) $(id).addEventListener('change', remakePack);
+  $('pack-forget').addEventListener('click', forgetPack);
   $('download-package').addEventListener('click', downloadPackage);
 }
 
 // studio.js loads this script (and fflate.js) once the page is built, after the first frame.
 wirePack();
-window.studio.pack = {make: remakePack, zip: packageZip, get made() { return pack.made; },
-                      readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp()),
-                      get busy() { return pack.busy; },                        // the pack being made
-                      memory: () => (pack.core ? pack.core.HEAPU8.length : 0)}; // the module's, in bytes
+window.studio.pack = {
+  make: remakePack, zip: packageZip, add: addPictures, give: givePicture, forget: forgetPack,
+  get settled() { return pack.busy; },
+  get busy() { return pack.busy; },                                    // the pack being made
+  get made() { return pack.made; },
+  readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp()),
+  memory: () => (pack.core ? pack.core.HEAPU8.length : 0),             // the module's, in bytes
+  restored: (async () => { showPack(); await restorePack(); })(),
+};

@@ -231,6 +231,9 @@ function frameAt(now) {
   }
 }
 
+// A phone or tablet without a mouse, whose player has no keys to press.
+const touchOnly = window.matchMedia('(pointer: coarse) and (not (any-pointer: fine))');
+
 // The status line and the note beside the picture, in a modder's words: what plays, and whether
 // the strip shows; when it does not, why, and how the game brings it back. Written only when
 // the words change.
@@ -245,9 +248,10 @@ function showStatus() {
   } else if (strip.logos > 0) {
     game.framesUndrawn = 0;
     shown = strip.stripShown ? 'strip shown' : 'strip fading out';
-    note = touchOn ? 'Tap left or right of the centre logo to step the station, the centre logo to keep the strip shown. ' +
-                     'With the picture focused: ← and → tap beside the centre logo, Enter taps it.'
-                   : 'Touch=0: taps go to the game. Change the station with the picker or the game\'s station button.';
+    note = !touchOn ? 'Touch=0: taps go to the game. Change the station with the picker or the game\'s station button.'
+         : touchOnly.matches ? 'Tap left or right of the centre logo to step the station, the centre logo to keep the strip shown.'
+         : 'Click left or right of the centre logo to step the station (a tap, on a touch screen), the centre logo to keep ' +
+           'the strip shown. With a keyboard: ← and → tap beside the centre logo, Enter taps it, while the picture has the focus.';
   } else if (!state.nameShown) {
     shown = 'strip hidden: station name not shown';
     note = 'The strip is hidden because the game is not showing the station name: the plug-in draws it only while ' +
@@ -256,7 +260,8 @@ function showStatus() {
   } else if (!strip.stripShown && strip.nameActive) {
     shown = 'strip faded out';
     note = `The strip has faded out: it shows for Time=${state.values.Time} ms once the station name appears, as in the game. ` +
-           'Bring it back as the game does: ' + (touchOn ? 'tap the top centre of the picture (or press Enter on it), ' : '') +
+           'Bring it back as the game does: ' +
+           (touchOn ? 'tap the top centre of the picture' + (touchOnly.matches ? ', ' : ' (or press Enter on it), ') : '') +
            'change the station, or take the station name away for a second (untick “station name shown”, as when ' +
            'leaving the car) and show it again.';
   } else if (strip.stripShown && game.framesUndrawn++ < 30) {
@@ -380,6 +385,16 @@ function buildControls() {
         slider.id = 'slider-' + s.key;
         slider.setAttribute('aria-label', s.key);
         slider.addEventListener('input', () => setValue(s.key, String(Number(slider.value))));
+        // A finger that goes down on a slider and then scrolls the page (touch-action: pan-y)
+        // leaves the value as it was: Chromium sets the value where the finger lands, before it
+        // knows that the finger scrolls, and cancels the pointer once it does.
+        let before = null;
+        slider.addEventListener('pointerdown', (e) => { before = e.pointerType === 'touch' ? state.values[s.key] : null; });
+        slider.addEventListener('pointerup', () => { before = null; });
+        slider.addEventListener('pointercancel', () => {
+          if (before !== null && state.values[s.key] !== before) setValue(s.key, before);
+          before = null;
+        });
         inputs.append(slider);
         s.slider = slider;
       }
@@ -441,7 +456,7 @@ function updateControls() {
 
 function showFile() {
   if (!state.fileBytes) {
-    $('file').value = settingsFileText(state.values, state.defaultText, state.defaults);
+    showText(settingsFileText(state.values, state.defaultText, state.defaults));
     $('file-note').textContent = 'The file that gives this picture. Put it in the loader\'s configuration folder.';
   }
 }
@@ -477,10 +492,31 @@ function setValue(key, value) {
 // A file pasted, typed, opened or dropped: its bytes as they are, read by the plug-in's reader.
 function useFile(bytes, shownText) {
   state.fileBytes = bytes;
-  if (shownText !== undefined) $('file').value = shownText;
+  if (shownText !== undefined) showText(shownText);
   $('file-note').textContent = 'Your file, as the plug-in reads it: the controls show what it set.';
   scheduleRestart('settings file');
 }
+
+// The settings file's box, and the text it held last that the plug-in can read: the box never
+// holds bytes that are not such text.
+function showText(value) {
+  $('file').value = value;
+  state.shownText = value;
+}
+
+// Why the plug-in could not read these bytes as its settings file ('' when it can): the core's
+// rule, the one scripts/package applies, naming the file.
+function settingsRefusal(name, bytes) {
+  const core = game ? game.core : null;
+  if (!core) return '';
+  const pointer = core._malloc(Math.max(bytes.length, 1));
+  core.HEAPU8.set(bytes, pointer);
+  try { return withString(core, name, (namePointer) => text(core, core._studio_settings_refusal(namePointer, pointer, bytes.length))); }
+  finally { core._free(pointer); }
+}
+
+// "1 picture", "11 pictures": a count with its noun agreeing.
+function countWords(count, one, many) { return count + ' ' + (count === 1 ? one : many); }
 
 function decodeForView(bytes) {
   return new TextDecoder('utf-8').decode(bytes);
@@ -577,9 +613,74 @@ async function filesOfDrop(items) {
   return files;
 }
 
+// ---- Files brought to the page ---------------------------------------------------------------------
+
+const PICTURE_NAME = /\.(png|jpe?g|gif|webp|svg|bmp|avif|heic|heif|tiff?)$/i;
+
+// A picture by its type, its name or its first bytes (PNG, JPEG, GIF, WebP).
+async function isPicture(file) {
+  if (/^image\//.test(file.type) || PICTURE_NAME.test(file.name)) return true;
+  const b = new Uint8Array(await file.slice(0, 12).arrayBuffer());
+  const starts = (...bytes) => bytes.every((x, i) => b[i] === x);
+  return starts(0x89, 0x50, 0x4e, 0x47) || starts(0xff, 0xd8, 0xff) || starts(0x47, 0x49, 0x46, 0x38) ||
+         (starts(0x52, 0x49, 0x46, 0x46) && String.fromCharCode(...b.subarray(8, 12)) === 'WEBP');
+}
+
+// A file as the settings file: taken when the plug-in can read it as text; otherwise the
+// settings stay as they were. Returns why it was not taken ('' when it was).
+async function takeSettingsFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const refusal = settingsRefusal(file.name, bytes);
+  if (refusal) {
+    $('file-note').textContent = refusal + '. The settings file stays as it was.';
+    return refusal;
+  }
+  useFile(bytes, decodeForView(bytes));
+  return '';
+}
+
+let packLoaded;
+const packReady = new Promise((loaded) => { packLoaded = loaded; });
+
+// Files dropped or opened: pictures go to the pack maker, one text file becomes the settings
+// file; the page says what it did with each.
+async function takeDropped(files, fromFolder = false) {
+  const pictures = [], others = [];
+  for (const file of files) ((await isPicture(file)) ? pictures : others).push(file);
+  const said = [];
+  if (pictures.length) {
+    selectTab('pack');
+    await packReady;
+    window.studio.pack.add(pictures);
+    said.push(`${countWords(pictures.length, 'picture went', 'pictures went')} to the logo pack`);
+  }
+  if (fromFolder && others.length) said.push(`${countWords(others.length, 'file', 'files')} of the folder that are no pictures left alone`);
+  else if (others.length) {
+    const [first, ...rest] = others;
+    const refusal = await takeSettingsFile(first);
+    said.push(refusal ? `${first.name} is not taken as the settings file: ${refusal}; the settings stay as they were`
+                      : `${first.name} is the settings file now`);
+    for (const file of rest) said.push(`${file.name} left alone: one settings file at a time`);
+  }
+  $('drop-note').textContent = said.join('; ') + '.';
+}
+
+function selectTab(which) {
+  for (const [name, panel] of [['settings', 'settings-tab'], ['pack', 'pack']]) {
+    const on = name === which;
+    $('tab-' + name).setAttribute('aria-selected', String(on));
+    $(panel).hidden = !on;
+  }
+}
+
 // ---- Wiring -------------------------------------------------------------------------------------------
 
 function wire() {
+  if (touchOnly.matches) {
+    $('drop-note').textContent = 'Your own logos from photos: tap “your logos” under the picture.';
+    $('logo-drop-note').textContent = 'Choose pictures named after their stations (Head Radio.jpg, head.png…) with ' +
+      '“pictures…”, or give each station its picture below, whatever its name.';
+  }
   const stationSelect = $('station');
   state.stations.forEach(({label}, row) => stationSelect.add(new Option(label, String(row))));
   stationSelect.value = String(state.station);
@@ -650,20 +751,23 @@ function wire() {
   const file = $('file');
   let typing = null;
   file.addEventListener('input', () => {
+    const refusal = settingsRefusal('the pasted text', new TextEncoder().encode(file.value));
+    if (refusal) {
+      const at = file.selectionStart;
+      file.value = state.shownText;
+      file.setSelectionRange(at, at);
+      $('file-note').textContent = refusal + '. The settings file stays as it was.';
+      return;
+    }
+    state.shownText = file.value;
     clearTimeout(typing);
     typing = setTimeout(() => useFile(new TextEncoder().encode(file.value)), 120);
   });
-  const takeFile = async (f) => {
-    const bytes = new Uint8Array(await f.arrayBuffer());
-    useFile(bytes, decodeForView(bytes));
-  };
-  file.addEventListener('dragover', (e) => e.preventDefault());
-  file.addEventListener('drop', (e) => {
-    e.preventDefault();
-    e.stopPropagation();
-    if (e.dataTransfer.files.length) takeFile(e.dataTransfer.files[0]);
+  $('open-settings').addEventListener('change', async (e) => {
+    const chosen = e.target.files[0];
+    e.target.value = '';
+    if (chosen) takeDropped([chosen]);
   });
-  $('open-settings').addEventListener('change', (e) => { if (e.target.files.length) takeFile(e.target.files[0]); e.target.value = ''; });
   $('copy').addEventListener('click', () => {
     const value = file.value;
     if (navigator.clipboard) navigator.clipboard.writeText(value).catch(() => { file.select(); document.execCommand('copy'); });
@@ -685,33 +789,43 @@ function wire() {
     scheduleRestart('defaults');
   });
 
-  const takePack = (e) => { usePack([...e.target.files]); e.target.value = ''; };
+  const takePack = (e) => { usePack([...e.target.files]); e.target.value = ''; $('drop-note').textContent = ''; };
   $('open-logos').addEventListener('change', takePack);
   $('open-logo-folder').addEventListener('change', takePack);
   $('placeholders').addEventListener('click', () => {
     state.logos = state.placeholders;
     scheduleRestart('placeholder logos');
   });
+  // A drop anywhere, on the logo area and the settings file's box too: pictures (a folder's
+  // included) go to the pack maker, a text file becomes the settings file.
   const drop = $('logo-drop');
-  drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
+  drop.addEventListener('dragover', () => drop.classList.add('over'));
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', async (e) => {
-    e.preventDefault();
-    e.stopPropagation();
-    drop.classList.remove('over');
-    const files = e.dataTransfer.items ? await filesOfDrop(e.dataTransfer.items) : [...e.dataTransfer.files];
-    usePack(files);
-  });
-  // A drop anywhere else: a folder or PNG files are a logo pack, any other file a settings file.
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', async (e) => {
+    if (![...e.dataTransfer.types].includes('Files')) return; // text dragged within the page
     e.preventDefault();
+    drop.classList.remove('over');
     const items = e.dataTransfer.items ? [...e.dataTransfer.items] : [];
     const folder = items.some((item) => item.webkitGetAsEntry && item.webkitGetAsEntry() && item.webkitGetAsEntry().isDirectory);
-    const files = [...e.dataTransfer.files];
-    if (folder) usePack(await filesOfDrop(items));
-    else if (files.length && files.every((f) => /\.png$/i.test(f.name))) usePack(files);
-    else if (files.length) takeFile(files[0]);
+    const files = folder ? await filesOfDrop(items) : [...e.dataTransfer.files];
+    if (files.length) takeDropped(files, folder);
+  });
+  for (const which of ['settings', 'pack']) {
+    $('tab-' + which).addEventListener('click', () => selectTab(which));
+    $('tab-' + which).addEventListener('keydown', (e) => {
+      if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+      const other = which === 'settings' ? 'pack' : 'settings';
+      selectTab(other);
+      $('tab-' + other).focus();
+    });
+  }
+  $('to-pack').addEventListener('click', () => {
+    selectTab('pack');
+    // Beneath the picture, which a narrow screen keeps pinned at the top.
+    const tabs = document.querySelector('.tabs');
+    const pinned = narrow.matches ? $('picture').offsetHeight : 0;
+    window.scrollTo({top: tabs.getBoundingClientRect().top + window.scrollY - pinned});
   });
   $('zoom').addEventListener('click', () => {
     state.zoomed = !state.zoomed;
@@ -807,6 +921,7 @@ async function main() {
   performance.mark('studio: page built');
   // The logo-pack maker and its zip writer are wanted only when a modder uses them.
   for (const script of ['fflate.js', 'pack.js']) await loadScript(script);
+  packLoaded();
 }
 
 function loadScript(src) {

@@ -12,7 +12,7 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {deflateSync, gzipSync} from 'node:zlib';
-import {openCheckedPage, openStudio, runTests} from './browser.mjs';
+import {PHONE, openCheckedPage, openStudio, runTests} from './browser.mjs';
 import {readPng} from './png.mjs';
 
 const [siteArg, buildArg, armArg, fixturesArg] = process.argv.slice(2);
@@ -24,12 +24,54 @@ const site = resolve(siteArg), build = resolve(buildArg), arm = resolve(armArg),
 const projectRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const work = mkdtempSync(join(tmpdir(), 'dialglyphs-pack-tests-'));
 const studio = await openStudio(site, {width: 1600, height: 1000});
+// The phone: a browser of its own, with its own kept pack.
+const phoneStudio = await openStudio(site, {device: PHONE});
+const viewports = {desktop: studio, phone: phoneStudio};
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-const openPage = (address) => openCheckedPage(studio, studio.origin + '/' + address);
+// A page of the studio, the pack maker loaded and its tab open (unless not `tab`); a pack kept by
+// an earlier test is forgotten first unless `keep`.
+async function openPage(address, on = studio, {keep = false, tab = true} = {}) {
+  const page = await openCheckedPage(on, on.origin + '/' + address);
+  await pageWithPack(page, keep);
+  if (tab) await page.click('#tab-pack');
+  return page;
+}
+
+async function pageWithPack(page, keep = false) {
+  await page.waitForFunction(() => window.studio.pack, null, {timeout: 15000});
+  await page.evaluate(async (keep) => {
+    await window.studio.pack.restored;
+    if (!keep) await window.studio.pack.forget();
+  }, keep);
+}
+
+// Files dropped on the element `selector`, as a modder drags them in.
+async function dropFiles(page, selector, files) {
+  await page.evaluate(([selector, files]) => {
+    const transfer = new DataTransfer();
+    for (const f of files) transfer.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name, {type: f.mimeType}));
+    document.querySelector(selector).dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, [selector, files.map((f) => ({name: f.name, mimeType: f.mimeType, data: f.buffer.toString('base64')}))]);
+}
+
+const slotState = (page, stem) => page.evaluate((stem) => document.querySelector(`#pack-slot-row-${stem} .state`).textContent, stem);
+
+async function waitForSlot(page, stem, pattern) {
+  try {
+    await page.waitForFunction(([stem, source]) => new RegExp(source).test(document.querySelector(`#pack-slot-row-${stem} .state`).textContent),
+                               [stem, pattern.source], {timeout: 15000});
+  } catch (error) {
+    throw new Error(`the slot of ${stem} says "${await slotState(page, stem)}", not ${pattern}`);
+  }
+}
+
+const settingsShown = (page) => page.evaluate(() => [document.getElementById('file').value, window.studio.settingsFile(),
+                                                     JSON.stringify(window.studio.state.values)]);
+const utf16 = (textValue) => Buffer.from('\ufeff' + textValue, 'utf16le');
 
 // A picture of the project's fixtures or, by its name, of PngSuite, from libpng's Debian source
 // that the host build fetched (tests/CMakeLists.txt), or of the test pictures of libjpeg-turbo,
@@ -173,6 +215,8 @@ function gradientPng(width, height) {
 
 // The pack on the screen, made from these pictures with these options: file name -> bytes.
 async function studioPack(page, files, {size, fill}) {
+  // The pictures of the pack before are forgotten, as a modder starting a new pack does.
+  await page.evaluate(() => window.studio.pack.forget());
   await page.selectOption('#pack-size', String(size));
   await page.selectOption('#pack-fit', fill ? 'fill' : 'inside');
   await page.selectOption('#pack-missing', 'empty');
@@ -234,6 +278,13 @@ const tests = {
     check(/^chatter\.gif: refused: /m.test(report), 'the GIF of 65535x65535 is not refused:\n' + report);
     check(/^none\.jpg: refused: 17\.0 MB, far larger than any logo needs/m.test(report), 'the 17 MB file is not refused by its size:\n' + report);
     check(/^mp3\.png: placeholder: /m.test(report), 'a station without a picture does not keep its badge:\n' + report);
+    // The summary first, then the refusals, and each station's slot says what became of it.
+    const summary = await page.evaluate(() => document.getElementById('pack-summary').textContent);
+    check(/^\d+ logos made, \d+ pictures refused, 1 picture for no station, \d+ placeholders kept$/.test(summary), 'the summary: ' + summary);
+    check(/: refused: /.test(report.split('\n')[0]), 'the report does not begin with a refusal:\n' + report);
+    check(/^refused: msx\.png, matched by its name: a broken PNG/.test(await slotState(page, 'msx')), 'msx: ' + await slotState(page, 'msx'));
+    check(/^made from Head Radio\.jpg, matched by its name$/.test(await slotState(page, 'head')), 'head: ' + await slotState(page, 'head'));
+    check(/^no picture: placeholder badge$/.test(await slotState(page, 'mp3')), 'mp3: ' + await slotState(page, 'mp3'));
     // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
     const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
       .map(([name, bytes]) => [name, [...bytes.subarray(0, 29)]])));
@@ -375,6 +426,8 @@ const tests = {
     // What the page fetches before its first frame is drawn stays under 500 KB gzip-compressed,
     // and the whole site under 1.5 MB.
     const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
+    // A modder's pictures kept from before are pictures brought: a first visit keeps none.
+    await (await openPage('index.html', studio, {tab: false})).close();
     const page = await studio.context.newPage();
     const fetched = [];
     page.on('request', (r) => fetched.push(new URL(r.url()).pathname.slice(1)));
@@ -389,17 +442,21 @@ const tests = {
     await page.evaluate(() => window.studio.pack.make());
     check(fetched.includes('studio-pack.wasm'), 'the pack maker\'s module was not fetched for a picture');
     await page.close();
-    let siteBytes = 0;
+    // The manual's pictures (the documents' screenshots and preview pictures) are not the studio's:
+    // only manual.html loads them, and they are counted apart, as the measurements count them.
+    let siteBytes = 0, manualBytes = 0;
     const walk = (dir) => {
       for (const name of readdirSync(dir)) {
         const path = join(dir, name);
         if (statSync(path).isDirectory()) walk(path);
+        else if (path.startsWith(join(site, 'manual-pictures'))) manualBytes += gzipped(path);
         else siteBytes += gzipped(path);
       }
     };
     walk(site);
     check(siteBytes < 1.5 * 1024 * 1024, `the site is ${(siteBytes / 1024).toFixed(1)} KB gzip-compressed`);
-    console.log(`      first load ${(firstBytes / 1024).toFixed(1)} KB, the site ${(siteBytes / 1024).toFixed(1)} KB (gzip)`);
+    console.log(`      first load ${(firstBytes / 1024).toFixed(1)} KB, the site ${(siteBytes / 1024).toFixed(1)} KB (gzip), ` +
+                `the manual's pictures ${(manualBytes / 1024).toFixed(1)} KB more`);
   },
 
   async 'the downloaded package installs and runs, and its frames are the studio\'s'() {
@@ -417,7 +474,7 @@ const tests = {
     const download = page.waitForEvent('download');
     await page.click('#download-package');
     const saved = await download;
-    check(/^Dialglyphs-[0-9A-Za-z._-]+\.zip$/.test(saved.suggestedFilename()), 'downloaded as ' + saved.suggestedFilename());
+    check(/^Dialglyphs-[0-9A-Za-z._]+-mine\.zip$/.test(saved.suggestedFilename()), 'downloaded as ' + saved.suggestedFilename());
     const zip = join(work, saved.suggestedFilename());
     await saved.saveAs(zip);
     // Mid-slide after a tap right, and the strip brought back by a tap on the centre.
@@ -439,10 +496,22 @@ const tests = {
     check(library.equals(readFileSync(join(arm, 'android/libQX_Dialglyphs32.so'))),
           'the library is not the Android-linked build that scripts/package ships');
     check(readFileSync(join(root, 'configs/net.qx.dialglyphs.ini')).equals(settings), 'the settings file is not the studio\'s');
+    // Its INSTALL.txt is written for it, and is the one scripts/package writes for the same
+    // settings file and pack: one generator.
+    const install = readFileSync(join(root, 'INSTALL.txt'), 'utf8');
+    for (const said of [/files\/texdb\/mine\/head\.png +HEAD RADIO: your own logo/, /no logo \(jah\.png\)/, /Do not skip this step/,
+                        /adb shell ls \/sdcard\/Android\/data\/com\.rockstar\.gta3\/files\/texdb\/mine\/\n/])
+      check(said.test(install), `INSTALL.txt does not say ${said}:\n${install}`);
+    check(!/texdb\/radio\/head|eleven/.test(install), 'INSTALL.txt describes the release package:\n' + install);
+    writeFileSync(join(work, 'settings.ini'), settings);
+    const version = /^Dialglyphs-(.*)-mine$/.exec(folder)[1];
+    const commandLine = join(work, 'INSTALL-command-line.txt');
+    execFileSync(join(build, 'dialglyphs-personal-package'), ['--version', version, '--placeholders', join(site, 'logos'),
+      '--settings', join(work, 'settings.ini'), '--logos', join(root, 'files/texdb/mine'), '--install-text', commandLine]);
+    check(readFileSync(commandLine, 'utf8') === install, 'the command line\'s INSTALL.txt for the same package differs');
     execFileSync('bash', [join(projectRoot, 'scripts/check-shipped-file'), '--android', join(root, 'mods/libQX_Dialglyphs32.so')],
                  {stdio: 'pipe'});
     // The package's own checks, the game installed from it and started with its library.
-    writeFileSync(join(work, 'settings.ini'), settings);
     try {
       execFileSync(join(build, 'test_package'), ['--gtest_brief=1'], {stdio: 'pipe', env: {...process.env,
         DIALGLYPHS_PACKAGE: root, DIALGLYPHS_RUN_INSTALLED: armRun, DIALGLYPHS_PACKAGE_SETTINGS: join(work, 'settings.ini'),
@@ -476,8 +545,120 @@ const tests = {
   },
 };
 
+// At the desktop and on the phone alike.
+for (const [where, on] of Object.entries(viewports)) Object.assign(tests, {
+  async [`${where}: a JPEG dropped on the page, the logo area or the settings box goes to the pack; the settings stay`]() {
+    const page = await openPage('index.html#Size=0.25&screen=1920x1080', on, {tab: where !== 'phone'});
+    if (where === 'phone') {
+      // One tap from the picture.
+      await page.tap('#to-pack');
+      const shown = await page.evaluate(() => {
+        const box = document.getElementById('pack').getBoundingClientRect();
+        return document.getElementById('tab-pack').getAttribute('aria-selected') === 'true' && box.top < innerHeight && box.bottom > 0;
+      });
+      check(shown, 'a tap on "your logos" does not bring the logo pack into view');
+    }
+    const settings = await settingsShown(page);
+    await dropFiles(page, 'body', [picture('photo-96x48.jpg', 'Head Radio.jpg', 'image/jpeg')]);
+    await waitForSlot(page, 'head', /^made from Head Radio\.jpg, matched by its name$/);
+    await dropFiles(page, '#logo-drop', [picture('progressive-40x90.jpg', 'Jah Radio.jpg', 'image/jpeg')]);
+    await waitForSlot(page, 'jah', /^made from Jah Radio\.jpg/);
+    // A photo without a picture's name, dropped on the settings file's box, is known by its bytes.
+    await dropFiles(page, '#file', [picture('photo-96x48.jpg', 'rise', '')]);
+    await waitForSlot(page, 'rise', /^made from rise,/);
+    check(JSON.stringify(await settingsShown(page)) === JSON.stringify(settings), 'a dropped picture changed the settings file');
+    const note = await page.evaluate(() => document.getElementById('drop-note').textContent);
+    check(/^1 picture went to the logo pack\.$/.test(note), 'the page does not say where the picture went: ' + note);
+    const summary = await page.evaluate(() => document.getElementById('pack-summary').textContent);
+    check(summary === '3 logos made, 8 placeholders kept', 'the summary line: ' + summary);
+    check(await page.evaluate(() => document.getElementById('pack-count').textContent) === '3 pictures taken', 'the count of pictures');
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async [`${where}: two stations given pictures by hand are kept across a reload, until forgotten`]() {
+    const page = await openPage('index.html#Debug=1&screen=1920x1080', on);
+    // Names that say nothing of the station, or another station's: the slot decides.
+    await page.setInputFiles('#pack-slot-jah', picture('photo-96x48.jpg', 'IMG_2041.jpg', 'image/jpeg'));
+    await waitForSlot(page, 'jah', /^made from IMG_2041\.jpg, given by hand$/);
+    await page.setInputFiles('#pack-slot-msx', picture('basn6a08.png', 'Head Radio.png', 'image/png'));
+    await waitForSlot(page, 'msx', /^made from Head Radio\.png, given by hand$/);
+    check(/^no picture: placeholder badge$/.test(await slotState(page, 'head')), 'head took the picture given to msx');
+    const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made).map(([n, b]) => [n, btoa(String.fromCharCode(...b))])));
+    await page.reload();
+    await page.evaluate(() => window.studio.ready);
+    await pageWithPack(page, true);
+    await waitForSlot(page, 'jah', /^made from IMG_2041\.jpg, given by hand$/);
+    await waitForSlot(page, 'msx', /^made from Head Radio\.png, given by hand$/);
+    const kept = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made).map(([n, b]) => [n, btoa(String.fromCharCode(...b))])));
+    check(JSON.stringify(kept) === JSON.stringify(made), 'the pack after the reload is not the one made');
+    await page.click('#tab-pack');
+    check(await page.evaluate(() => window.studio.state.logos === window.studio.pack.made), 'the kept pack does not play');
+    check(/kept in this browser, on this device only/.test(await page.evaluate(() => document.getElementById('pack').textContent)),
+          'the page does not say where the pack is kept');
+    await page.click('#pack-clear-jah');
+    await waitForSlot(page, 'jah', /^no picture: placeholder badge$/);
+    await page.click('#pack-forget');
+    await page.waitForFunction(() => window.studio.pack.made === null && window.studio.state.logos === window.studio.state.placeholders);
+    await waitForSlot(page, 'msx', /^no picture/);
+    await page.evaluate(() => window.studio.pack.settled);
+    await page.reload();
+    await page.evaluate(() => window.studio.ready);
+    await pageWithPack(page, true);
+    check(await page.evaluate(() => window.studio.pack.made === null), 'the forgotten pack is back after a reload');
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async [`${where}: a UTF-16 settings file is refused, for the text box and for the download`]() {
+    const page = await openPage('index.html#Size=0.25&screen=1920x1080', on);
+    const settings = await settingsShown(page);
+    const file = {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: utf16('Size=0.3\r\nFolder=mine\r\n')};
+    await page.setInputFiles('#open-settings', file);
+    await page.waitForFunction(() => /is text saved as UTF-16 .*save it as UTF-8/.test(document.getElementById('file-note').textContent));
+    await dropFiles(page, 'body', [file]);
+    await page.waitForFunction(() => /is not taken as the settings file: .*UTF-16/.test(document.getElementById('drop-note').textContent));
+    // Pasted text with a NUL in it is not taken either.
+    await page.evaluate(() => {
+      const area = document.getElementById('file');
+      area.value = 'Size=0.3\u0000';
+      area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+    });
+    check(JSON.stringify(await settingsShown(page)) === JSON.stringify(settings), 'a UTF-16 file changed the settings');
+    // The download refuses such bytes, whatever held them.
+    await page.evaluate((data) => { window.studio.state.fileBytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0)); }, file.buffer.toString('base64'));
+    await page.click('#download-package');
+    await page.waitForFunction(() => /^no package: net\.qx\.dialglyphs\.ini is text saved as UTF-16/.test(document.getElementById('package-note').textContent));
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+});
+
+tests['phone: a vertical swipe that starts on a slider scrolls the page and leaves the value'] = async () => {
+  const page = await openPage('index.html#screen=1920x1080', phoneStudio, {tab: false});
+  const slider = page.locator('#slider-Time');
+  await slider.scrollIntoViewIfNeeded();
+  const box = await slider.boundingBox();
+  const before = await page.evaluate(() => [window.scrollY, window.studio.state.values.Time]);
+  const touch = await page.context().newCDPSession(page);
+  const x = box.x + box.width * 0.8, y = box.y + box.height / 2;
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  for (let i = 1; i <= 10; i++) {
+    await touch.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: x + i, y: y - i * 25}]});
+    await page.waitForTimeout(16);
+  }
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await page.waitForTimeout(500);
+  const after = await page.evaluate(() => [window.scrollY, window.studio.state.values.Time, document.getElementById('slider-Time').value]);
+  check(after[0] > before[0] + 100, `the page did not scroll: ${before[0]} to ${after[0]}`);
+  check(after[1] === before[1] && after[2] === before[1], `the swipe set Time from ${before[1]} to ${after[1]} (slider ${after[2]})`);
+  check(page.problems.length === 0, page.problems.join('; '));
+  await page.close();
+};
+
 let {ran, failed} = await runTests(tests);
 await studio.close();
+await phoneStudio.close();
 rmSync(work, {recursive: true, force: true});
 console.log(failed ? `${failed} of ${ran} pack tests FAILED` : `all ${ran} pack tests passed`);
 process.exit(failed ? 1 : 0);

@@ -46,6 +46,16 @@ async function openPage(address, on = studio) {
   return openCheckedPage(on, on.origin + '/tools/studio/' + address);
 }
 
+async function openCheckedManual() {
+  const page = await studio.context.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push('console error: ' + m.text()); });
+  page.on('requestfailed', (r) => page.problems.push('failed: ' + r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) page.problems.push(r.status() + ': ' + r.url()); });
+  await page.goto(base + 'manual.html');
+  return page;
+}
+
 function noProblems(page) {
   check(page.problems.length === 0, page.problems.join('; '));
 }
@@ -238,22 +248,34 @@ const tests = {
   },
 
   async 'a pasted hostile settings file neither breaks the page nor differs from the preview'() {
-    // A byte-order mark before the first key, NUL bytes, a 100,000-byte line whose piece past
-    // its first 255-byte reads sets Side, CR line ends, and every key twice.
+    // A byte-order mark before the first key, a 60,000-byte line whose piece past its first
+    // 255-byte read sets Side, CR line ends, and every key twice.
     const keys = {Size: ['0.3', '0.22'], Y: ['0.5', '0.03'], Time: ['100', '0'], FadeIn: ['9', '0'], FadeOut: ['1', '700'],
                   Side: ['1', '3'], SideScale: ['2', '0.7'], SideAlpha: ['0', '160'], Gap: ['1', '0.15'],
                   Slide: ['5', '800'], Touch: ['0', '1'], GameRadio: ['1', '0'], HideText: ['1', '0'],
                   Folder: ['first', 'second'], Debug: ['0', '1']};
     let file = '\ufeffSize=0.4\r\n';
     for (const round of [0, 1]) for (const [key, values] of Object.entries(keys)) file += `${key}=${values[round]}\r\n`;
-    file += 'Gap=0.1\u0000Gap=0.9\n';
-    file += ';' + 'x'.repeat(254) + 'Side=4' + 'y'.repeat(100000 - 261) + '\n';
+    file += ';' + 'x'.repeat(254) + 'Side=4' + 'y'.repeat(60000 - 261) + '\n';
     const bytes = Buffer.from(file, 'utf8');
     const page = await openPage('index.html');
     await pasteFile(page, file);
+    const accepted = await page.evaluate(() => document.getElementById('file').value);
+    // Bytes that are not such text, a NUL or more than 64 KB, never get into the box: the file
+    // stays the last one the plug-in could read.
+    for (const refused of [file + 'Gap=0.9\u0000\n', file + ';' + 'z'.repeat(10000) + '\nGap=0.9\n']) {
+      await page.evaluate((pasted) => {
+        const area = document.getElementById('file');
+        area.value = pasted;
+        area.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));
+      }, refused);
+      const kept = await page.evaluate(() => [document.getElementById('file').value, document.getElementById('file-note').textContent]);
+      check(kept[0] === accepted && /holds a NUL byte|more than a settings file's 65536/.test(kept[1]),
+            'the box took bytes the plug-in cannot read as settings: ' + kept[1]);
+    }
     await page.waitForTimeout(300);
     const shown = await page.evaluate(() => ({values: window.studio.state.values, hash: location.hash}));
-    check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.1',
+    check(shown.values.Side === '4' && shown.values.Size === '0.22' && shown.values.Folder === 'second' && shown.values.Gap === '0.15',
           'the controls do not show what the plug-in read: ' + JSON.stringify(shown.values));
     check(await page.evaluate(() => document.getElementById('set-Side').value) === '4', 'the Side control does not show 4');
     noProblems(page);
@@ -419,7 +441,7 @@ const tests = {
     await page.close();
   },
 
-  async 'axe finds nothing at the desktop and at the phone, with the strip shown and faded'() {
+  async 'axe finds nothing at the desktop and at the phone, with the strip shown and faded, and in the logo pack'() {
     for (const [where, on] of [['desktop', studio], ['phone', await phone()]]) {
       const page = await openPage('index.html#Time=700&screen=1920x1080', on);
       await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
@@ -429,6 +451,12 @@ const tests = {
       await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
       const faded = await axeViolations(page);
       check(faded.length === 0, `${where}, strip faded, folds open: ${faded.join('; ')}`);
+      // The logo pack's tab, its eleven slots and its folds open.
+      await page.waitForFunction(() => window.studio.pack && document.querySelectorAll('#pack-slots li').length === 11);
+      await page.click('#tab-pack');
+      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      const pack = await axeViolations(page);
+      check(pack.length === 0, `${where}, the logo pack's tab: ${pack.join('; ')}`);
       noProblems(page);
       await page.close();
     }
@@ -437,22 +465,33 @@ const tests = {
   async 'the page works by keyboard alone, the picture included'() {
     const page = await openPage('index.html#Time=1500&Debug=1&screen=1920x1080');
     await page.waitForFunction(() => document.getElementById('screen').dataset.drawn > 0);
-    // Tab reaches every control once, the picture among them.
-    const reached = [];
-    for (let i = 0; i < 250; i++) {
-      await page.keyboard.press('Tab');
-      const id = await page.evaluate(() => {
-        const e = document.activeElement;
-        return e === document.body ? null : e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24);
-      });
-      if (id === null || reached.includes(id)) break;
-      reached.push(id);
+    // Tab reaches every control once, the picture among them: those of the settings' tab, then,
+    // the logo pack's tab chosen by keyboard, those of the pack's.
+    await page.waitForFunction(() => window.studio.pack);
+    for (const tab of ['settings', 'pack']) {
+      await page.focus('#tab-' + tab);
+      await page.keyboard.press('Enter');
+      // From the tab on, round once to where the walk began.
+      const reached = [];
+      for (let i = 0, left = 0; i < 250; i++) {
+        await page.keyboard.press('Tab');
+        const id = await page.evaluate(() => {
+          const e = document.activeElement;
+          return e === document.body ? null : e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24);
+        });
+        if (id === null && left++ === 0) continue;
+        if (id === null || reached.includes(id)) break;
+        reached.push(id);
+      }
+      const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas:not([aria-hidden=true]), [tabindex="0"], a[href]')]
+        .filter((e) => !e.closest('[hidden]') && !e.disabled && !(e.closest('details:not([open])') && e.tagName !== 'SUMMARY') &&
+                       (e.getClientRects().length || e.classList.contains('sr-only')))
+        .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
+      const missed = controls.filter((id) => !reached.includes(id));
+      check(missed.length === 0, `with the ${tab} tab open, Tab does not reach: ` + missed.join(', '));
     }
-    const controls = await page.evaluate(() => [...document.querySelectorAll('button, select, textarea, input, summary, canvas:not([aria-hidden=true]), [tabindex="0"], a[href]')]
-      .filter((e) => e.getClientRects().length || e.classList.contains('sr-only'))
-      .map((e) => e.id || e.tagName.toLowerCase() + ':' + e.textContent.trim().slice(0, 24)));
-    const missed = controls.filter((id) => !reached.includes(id));
-    check(missed.length === 0, 'Tab does not reach: ' + missed.join(', '));
+    await page.focus('#tab-settings');
+    await page.keyboard.press('Enter');
     // On the picture, the arrows tap beside the centre logo; Enter brings the faded strip back.
     // Enter first: a tap beside the logo steps only while the strip shows, and on a busy machine
     // the walk above can outlast its 1.5 s.
@@ -545,7 +584,7 @@ const tests = {
     await page.close();
   },
 
-  async 'the report panel shows the summary and the warnings of the preview\'s report, for a misspelt, a UTF-16 and a CR file and a Folder outside texdb'() {
+  async 'the report panel shows the summary and the warnings of the preview\'s report, for a misspelt and a CR file and a Folder outside texdb; a UTF-16 file is refused in the report\'s words'() {
     const utf16 = (text) => Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(text, 'utf16le')]);
     const files = {
       misspelt: [Buffer.from('[Dialglyphs]\r\nSzie=0.25\r\nSideAplha=200\r\nHideTxt=0\r\nSize = 0,2\r\n'),
@@ -566,16 +605,30 @@ const tests = {
       const report = readFileSync(join(directory, 'out', 'report.txt'), 'utf8').split('\n');
       const warnings = report.filter((line) => line.startsWith('net.qx.dialglyphs.ini') && / warning: /.test(line));
 
-      const generation = await started(page);
-      await page.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
-      await restarted(page, generation);
-      await page.waitForFunction(() => document.querySelector('#report .verdict'));
-      const panel = await page.evaluate(() => {
+      const readPanel = () => page.evaluate(() => {
         const holder = document.getElementById('report');
         const list = holder.querySelector(':scope > ul');
         return {verdict: holder.querySelector('.verdict').textContent, first: holder.firstElementChild.className,
                 warnings: list ? [...list.children].map((li) => li.textContent) : []};
       });
+      if (name === 'utf16') {
+        // Text the plug-in reads as nothing never becomes the settings: the page says why in the
+        // report's own words for the encoding, and the panel keeps the settings it has.
+        const before = await readPanel();
+        const encoding = /the file is (UTF-16 \([^)]*\))/.exec(warnings[0] || '');
+        check(encoding, `${name}: the preview names no encoding: ${warnings[0]}`);
+        await page.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
+        await page.waitForFunction((words) => document.getElementById('file-note').textContent.includes(words) &&
+                                   /save it as UTF-8 or plain text/.test(document.getElementById('file-note').textContent),
+                                   'is text saved as ' + encoding[1]);
+        check(JSON.stringify(await readPanel()) === JSON.stringify(before), `${name}: the panel changed for a file not taken`);
+        continue;
+      }
+      const generation = await started(page);
+      await page.setInputFiles('#open-settings', {name: 'net.qx.dialglyphs.ini', mimeType: 'text/plain', buffer: bytes});
+      await restarted(page, generation);
+      await page.waitForFunction(() => document.querySelector('#report .verdict'));
+      const panel = await readPanel();
       check(panel.first === 'verdict', `${name}: the panel does not begin with the summary`);
       check(panel.verdict === report[0], `${name}: the panel's summary "${panel.verdict}", the preview's "${report[0]}"`);
       check(!summary || panel.verdict === summary, `${name}: the summary "${panel.verdict}", not "${summary}"`);
@@ -587,6 +640,28 @@ const tests = {
     const frame = await pixels(page, CENTRE.x, CENTRE.y, CENTRE.w, CENTRE.h);
     const backdrop = await pixels(page, CENTRE.x, CENTRE.y, CENTRE.w, CENTRE.h, 'backdrop');
     check(same(frame, backdrop), 'a logo is drawn from a folder outside texdb');
+    noProblems(page);
+    await page.close();
+  },
+
+  async 'the manual shows every picture of the documents, and a count agrees with its noun'() {
+    const documents = ['../../../README.md', '../../../docs/modding.md']
+      .map((path) => readFileSync(new URL(path, import.meta.url), 'utf8')).join('\n');
+    const pictures = (documents.match(/!\[[^\]]*\]\(|<img /g) || []).length;
+    const manual = await openCheckedManual();
+    const shown = await manual.evaluate(async () => {
+      const images = [...document.images];
+      await Promise.all(images.map((image) => image.decode().catch(() => {})));
+      return images.map((image) => [image.getAttribute('src'), image.naturalWidth]);
+    });
+    check(shown.length === pictures && shown.every(([, width]) => width > 0),
+          `the documents show ${pictures} pictures, the manual ${JSON.stringify(shown)}`);
+    noProblems(manual);
+    await manual.close();
+    const page = await openPage('index.html');
+    await pasteFile(page, '; one comment\nSize=0.2\n');
+    const summary = await page.evaluate(() => document.querySelector('#report details summary').textContent);
+    check(/, 1 line that changes nothing$/.test(summary), 'the report says: ' + summary);
     noProblems(page);
     await page.close();
   },
