@@ -12,6 +12,7 @@
 
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
+#include "settings/settings_table.h" // SETTINGS_FILE_NAME
 
 namespace {
 
@@ -68,7 +69,7 @@ bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
     }
     if (settingsText) {
         char path[700];
-        snprintf(path, sizeof(path), "%s/net.qx.dialglyphs.ini", config);
+        snprintf(path, sizeof(path), "%s/" SETTINGS_FILE_NAME, config);
         FILE* file = fopen(path, "w");
         if (!file || fputs(settingsText, file) < 0 || fclose(file) != 0) {
             perror(path);

@@ -22,6 +22,7 @@
 #include "game/radio.h"
 #include "display/station_tracking.h"
 #include "settings/settings.h"
+#include "startup/debug_log.h"
 #include "startup/game_symbols.h"
 #include "touch/touch.h"
 
@@ -448,7 +449,7 @@ char temporaryDirectory[256];
 
 void RemoveTemporaryDirectory() {
     char path[512];
-    snprintf(path, sizeof(path), "%s/Dialglyphs.log", temporaryDirectory);
+    snprintf(path, sizeof(path), "%s/" DEBUG_LOG_FILE_NAME, temporaryDirectory);
     unlink(path);
     rmdir(temporaryDirectory);
 }
@@ -572,7 +573,7 @@ void FakeTouch(int type, int pointer, int x, int y) {
     if (touchesReached == before) {
         // Only a followed touch is kept from the game: its own events, or the pointer-down that
         // starts following it. A pointer id that cannot be told from "none" cannot be followed.
-        bool startsFollowing = followed < 0 && type == 2 && Load(activePointer) == pointer;
+        bool startsFollowing = followed < 0 && type == kTouchDown && Load(activePointer) == pointer;
         FAKE_CHECK(pointer >= 0 && (followed == pointer || startsFollowing),
                    "event %d of pointer %d kept from the game, followed %d before and %d after", type, pointer,
                    (int)followed, (int)Load(activePointer));

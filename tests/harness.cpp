@@ -14,6 +14,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "settings/settings.h"
+#include "startup/debug_log.h"
+
 static int FailedParts() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     if (!info) return 0;
@@ -76,8 +79,8 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() { RemoveTree(root); }
 
-std::string Sandbox::SettingsPath() const { return config + "/net.qx.dialglyphs.ini"; }
-std::string Sandbox::LogPath() const { return files + "/Dialglyphs.log"; }
+std::string Sandbox::SettingsPath() const { return config + "/" SETTINGS_FILE_NAME; }
+std::string Sandbox::LogPath() const { return files + "/" DEBUG_LOG_FILE_NAME; }
 void Sandbox::WriteSettings(const std::string& text) const { WriteFile(SettingsPath(), text); }
 
 static const char* const kStems[11] = {"head", "dcfm",    "jah",     "rise", "lips", "game",

@@ -227,8 +227,8 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
         EXPECT_NEAR(CentreX(draws[3]), 640 + 123.012, 0.01);
         // (400, 100) is on the new strip's left side, left of the old strip altogether.
         SimGameClearRecords();
-        SimGameTouch(2, 0, 400, 100);
-        SimGameTouch(1, 0, 400, 100);
+        SimGameTouch(kTouchDown, 0, 400, 100);
+        SimGameTouch(kTouchUp, 0, 400, 100);
         EXPECT_EQ(SimGameTouchCount(), 0) << "a tap on the strip as it now stands is the plug-in's";
     }, 8);
     InScene("", [] {

@@ -7,11 +7,13 @@
 #include <algorithm>
 
 #include "harness.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
-const char kSettingsName[] = "/net.qx.dialglyphs.ini";
-const char kLogName[] = "/Dialglyphs.log";
+const char kSettingsName[] = "/" SETTINGS_FILE_NAME;
+const char kLogName[] = "/" DEBUG_LOG_FILE_NAME;
 
 // A directory whose path is exactly `length` bytes, made of nested directories (each name well
 // under the file system's 255-byte limit), so that every path formed from it really exists.
@@ -80,7 +82,7 @@ TEST(LongFolders, SettingsPathThatDoesNotFitIsNeitherReadNorCreated) {
         if (path.size() <= 511) {
             EXPECT_EQ(DirectoryEntries(box.config), std::vector<std::string>{NameIn(path)});
             std::string text = ReadFileOrEmpty(path);
-            EXPECT_EQ(text.size(), 781u);
+            EXPECT_EQ(text.size(), (size_t)kDefaultSettingsTextSize);
             EXPECT_EQ(text.rfind("[Dialglyphs]\n", 0), 0u);
         } else {
             ExpectCutNameUntouched(box.config, cutPath, c.unrelatedFile);

@@ -29,10 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "display/station_table.h"
-#include "host/loader_interface.h"
 #include "settings/settings.h"
-
-LoaderInterface* aml = nullptr; // settings.cpp refers to it; LoadSettings is never called here
+#include "startup/debug_log.h"
 
 namespace {
 
@@ -290,7 +288,7 @@ struct Phone {
     }
     ~Phone() { RemoveTree(root); }
     std::string Settings() const { return configs + "/" SETTINGS_FILE_NAME; }
-    std::string Log() const { return files + "/Dialglyphs.log"; }
+    std::string Log() const { return files + "/" DEBUG_LOG_FILE_NAME; }
 };
 
 struct GameRun {

@@ -22,10 +22,12 @@
 #include "render/renderer.h"
 #include "render/text.h"
 #include "report/report.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
-const char kSettingsName[] = "net.qx.dialglyphs.ini";
+const char kSettingsName[] = SETTINGS_FILE_NAME;
 
 std::string Absolute(const std::string& path, const std::string& cwd) {
     return !path.empty() && path[0] == '/' ? path : cwd + "/" + path;
@@ -231,7 +233,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         if (Interrupted()) return interrupted();
         if (now > end && !logTaken) {
             // The story's log, without the tour's station lines.
-            ReadWholeFile(box.files + "/Dialglyphs.log", &log, &error);
+            ReadWholeFile(box.files + "/" DEBUG_LOG_FILE_NAME, &log, &error);
             logTaken = true;
         }
         SimGameSetClock(now);
@@ -293,7 +295,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         return fail(error);
     if (!gif.Close(&error)) return fail(error);
     if (logTaken && !log.empty())
-        if (!WriteWholeFile(outputs.Reserve("Dialglyphs.log"), log, &error)) return fail(error);
+        if (!WriteWholeFile(outputs.Reserve(DEBUG_LOG_FILE_NAME), log, &error)) return fail(error);
     if (!WriteWholeFile(outputs.Reserve("report.txt"), reportText, &error)) return fail(error);
     if (Interrupted()) return interrupted();
     std::vector<std::string> written;

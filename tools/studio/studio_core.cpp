@@ -22,6 +22,7 @@
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 #include "preview/files.h"
+#include "preview/options.h"
 #include "preview/preview_settings.h"
 #include "preview/story.h"
 #include "preview/timeline.h"
@@ -31,6 +32,7 @@
 #include "display/shared_state.h"
 #include "report/setting_text.h"
 #include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
@@ -327,6 +329,17 @@ EMSCRIPTEN_KEEPALIVE const char* studio_setting_text(int index) {
 
 // The folder the plug-in looks for its logos in, texdb/<Folder>/ (the package maker's).
 EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
+
+// What the page's scripts need of the plug-in, the game and the preview, as JSON, so that none
+// of it is written again there: the settings file's and the debug log's names, the game's touch
+// types and the screens the studio takes, as the preview does.
+EMSCRIPTEN_KEEPALIVE const char* studio_facts() {
+    text = "{\"settingsFile\":\"" SETTINGS_FILE_NAME "\",\"logFile\":\"" DEBUG_LOG_FILE_NAME "\",\"touch\":{\"up\":" +
+           std::to_string(kTouchUp) + ",\"down\":" + std::to_string(kTouchDown) + ",\"move\":" +
+           std::to_string(kTouchMove) + ",\"cancel\":" + std::to_string(kTouchCancel) + "},\"screen\":{\"low\":" +
+           std::to_string(kScreenSideLow) + ",\"high\":" + std::to_string(kScreenSideHigh) + "}}";
+    return text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();

@@ -155,7 +155,7 @@ async function packageZip() {
   const name = 'Dialglyphs-' + version;
   // The same bytes for the same inputs: a fixed time on every entry, entries in sorted order.
   const mtime = new Date(Date.UTC(2000, 0, 1));
-  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/net.qx.dialglyphs.ini`, currentFileBytes()]];
+  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/${FACTS.settingsFile}`, currentFileBytes()]];
   const logos = [];
   for (const {stem} of state.stations) {
     const bytes = state.logos[stem + '.png'];
