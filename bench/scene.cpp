@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "game/sim_game.h"
+#include "display/station_table.h"
 #include "loader/sim_loader.h"
 #include "settings/settings_table.h" // SETTINGS_FILE_NAME
 
@@ -94,8 +95,8 @@ bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
     }
     SimGameSetStation(0);
     SimGameInitialiseHud();
-    if (SimGameImageStats().texturesMade != 11) {
-        fprintf(stderr, "the plug-in made %d logo textures, not 11\n", SimGameImageStats().texturesMade);
+    if (SimGameImageStats().texturesMade != kStationCount) {
+        fprintf(stderr, "the plug-in made %d logo textures, not %d\n", SimGameImageStats().texturesMade, kStationCount);
         return false;
     }
     return true;

@@ -57,12 +57,12 @@ int playingStation; // StationTable row
 
 // ---- Texts ----------------------------------------------------------------------------------------
 
-unsigned short stationTexts[11][8];
+unsigned short stationTexts[kStationCount][8];
 unsigned short helpText[8], pagerText[8], missingText[8];
 unsigned short* const kStrayText = (unsigned short*)(uintptr_t)0x10; // never to be read
 
 unsigned short* TextFor(uint8_t id) {
-    id &= 0x0f;
+    id %= kTextIdCount;
     if (id < kTextStationRows) return stationTexts[id];
     switch (id) {
         case kTextHelp: return helpText;
@@ -282,7 +282,7 @@ unsigned short* FakeTextGet(CText* self, const char* key) {
     FAKE_CHECK((void*)self == (void*)theText, "CText::Get on %p", (void*)self);
     FAKE_CHECK(key != nullptr, "null key");
     FAKE_CHECK(++lookupsThisFrame <= kStationCount, "more than eleven text lookups in one frame");
-    for (int row = 0; row < 11; ++row)
+    for (int row = 0; row < kStationCount; ++row)
         if (strcmp(key, kSimStationTexts[row].key) == 0) return stationTexts[row];
     return missingText;
 }
@@ -475,8 +475,8 @@ void FakeGameInitialise() {
     longFilesDirectory[sizeof(longFilesDirectory) - 1] = 0;
     loader.operations = &operations;
     __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
-    for (int row = 0; row < 11; ++row)
-        for (int c = 0; c < 7; ++c) stationTexts[row][c] = (unsigned short)kSimStationTexts[row].key[c];
+    for (int row = 0; row < kStationCount; ++row)
+        for (int c = 0; c < 7 && kSimStationTexts[row].key[c]; ++c) stationTexts[row][c] = (unsigned short)kSimStationTexts[row].key[c];
 }
 
 LoaderInterface* FakeLoader() { return &loader; }

@@ -14,6 +14,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "display/station_table.h"
 #include "settings/settings.h"
 #include "startup/debug_log.h"
 
@@ -83,14 +84,11 @@ std::string Sandbox::SettingsPath() const { return config + "/" SETTINGS_FILE_NA
 std::string Sandbox::LogPath() const { return files + "/" DEBUG_LOG_FILE_NAME; }
 void Sandbox::WriteSettings(const std::string& text) const { WriteFile(SettingsPath(), text); }
 
-static const char* const kStems[11] = {"head", "dcfm",    "jah",     "rise", "lips", "game",
-                                       "msx",  "flashbk", "chatter", "none", "mp3"};
-
 void Sandbox::WriteLogos(const std::string& base, const std::string& folder) const {
     std::string dir = base + "/texdb/" + folder;
     MakeDirectories(dir);
-    for (int row = 0; row < 11; ++row)
-        WritePng(dir + "/" + kStems[row] + ".png", 8, 8, 0xff000000u | (unsigned)(row * 20 + 10));
+    for (int row = 0; row < kStationCount; ++row)
+        WritePng(dir + "/" + StationTable[row].stem + ".png", 8, 8, 0xff000000u | (unsigned)(row * 20 + 10));
 }
 
 std::string ReadFileOrEmpty(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/station_table.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
 

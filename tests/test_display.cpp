@@ -147,8 +147,7 @@ TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
             SimGameSetStation(c.to);
             FrameAt(2000);
             std::vector<SimDraw> draws = FrameAt(2125); // a quarter of the offset is left
-            const char* stems[11] = {"head", "dcfm", "jah", "rise", "lips", "game", "msx", "flashbk", "chatter", "none", "mp3"};
-            const SimDraw* logo = Find(draws, stems[c.to]);
+            const SimDraw* logo = Find(draws, StationTable[c.to].stem);
             ASSERT_NE(logo, nullptr);
             double off = c.steps * 0.25;
             EXPECT_NEAR(CentreX(*logo) - 960, (off < 0 ? -1 : 1) * Offset(fabs(off)), 0.01);

@@ -2,12 +2,11 @@
 // loader's files directory; every failure step; one log line per row.
 #include <stdio.h>
 
+#include "display/station_table.h"
 #include "harness.h"
 
 namespace {
 
-const char* const kStems[11] = {"head", "dcfm", "jah", "rise", "lips", "game",
-                                "msx",  "flashbk", "chatter", "none", "mp3"};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -72,7 +71,7 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
         EXPECT_EQ(log[0], "ready");
         EXPECT_EQ(log[12], "station 0");
         for (int row = 0; row < 11; ++row) {
-            std::string path = (c.relative ? "" : box.files + "/") + "texdb/radio/" + kStems[row] + ".png";
+            std::string path = (c.relative ? "" : box.files + "/") + "texdb/radio/" + StationTable[row].stem + ".png";
             EXPECT_EQ(log[row + 1].rfind(path + ": ", 0), 0u) << log[row + 1];
             EXPECT_NE(log[row + 1], path + ": " + NullPointerText());
         }

@@ -12,7 +12,7 @@ void SimGameSetScreen(int width, int height);
 void SimGameSetClock(uint32_t milliseconds);
 uint32_t SimGameClock();
 
-// The station the game plays (a row 0-10: FM0-FM8, off, MP3).
+// The station the game plays (a row of StationTable).
 void SimGameSetStation(int row);
 int SimGameStation();
 void SimGameSetMp3Available(bool available);
@@ -37,7 +37,7 @@ void SimGameInitialiseHud();              // CHud::Initialise()
 void SimGameDisplayRadioStationName();    // cMusicManager::DisplayRadioStationName() on MusicManager
 void SimGameTouch(int type, int pointer, int x, int y); // AND_TouchEvent
 // CPad::ChangeStationJustDown() on the player's pad; when it answers "pressed" the game steps
-// its station by ChangeMusicDirection (1 forward, 0 back) through 0-8, MP3 if available, off.
+// its station by ChangeMusicDirection (1 forward, 0 back) through the strip's ring (BuildStationRing).
 bool SimGameAskStationButton();
 // Whether the player pressed the game's own station button this frame.
 void SimGameSetOwnButtonPressed(bool pressed);
