@@ -11,7 +11,7 @@
 namespace {
 
 void ExpectSaneFrame(const std::vector<SimDraw>& draws) {
-    EXPECT_LE(draws.size(), 11u);
+    EXPECT_LE(draws.size(), (size_t)kStationCount);
     std::set<const void*> sprites;
     for (const SimDraw& d : draws) {
         EXPECT_TRUE(sprites.insert(d.sprite).second) << "a station drawn twice";

@@ -55,11 +55,11 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
         if (c.files) box.WriteLogos(box.files);
         EXPECT_IN_FRESH_PROCESS([&] {
             StartScene(box, 0, false);
-            EXPECT_EQ(SimLoaderCountCalls(kSimFilesDirectory), c.relative ? 1 : 12) << "the log's, then one per failed row";
-            EXPECT_EQ(SimGameImageStats().texturesMade, 11);
+            EXPECT_EQ(SimLoaderCountCalls(kSimFilesDirectory), c.relative ? 1 : 1 + kStationCount) << "the log's, then one per failed row";
+            EXPECT_EQ(SimGameImageStats().texturesMade, kStationCount);
             ExpectImagesBalanced();
             std::vector<SimDraw> draws = AllLogosAtRest();
-            ASSERT_EQ(draws.size(), 11u);
+            ASSERT_EQ(draws.size(), (size_t)kStationCount);
             for (const SimDraw& d : draws) {
                 EXPECT_EQ(d.texture->filterAddressing, 0x3302u);
                 EXPECT_EQ(std::string(d.texture->raster->source).rfind(c.relative ? "texdb/radio/" : box.files, 0), 0u)
@@ -67,10 +67,10 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
             }
         });
         std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-        ASSERT_EQ(log.size(), 13u);
+        ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
         EXPECT_EQ(log[0], "ready");
-        EXPECT_EQ(log[12], "station 0");
-        for (int row = 0; row < 11; ++row) {
+        EXPECT_EQ(log[kStationCount + 1], "station 0");
+        for (int row = 0; row < kStationCount; ++row) {
             std::string path = (c.relative ? "" : box.files + "/") + "texdb/radio/" + StationTable[row].stem + ".png";
             EXPECT_EQ(log[row + 1].rfind(path + ": ", 0), 0u) << log[row + 1];
             EXPECT_NE(log[row + 1], path + ": " + NullPointerText());
@@ -113,7 +113,7 @@ TEST(Logos, EveryFailedStepFallsBackAndNoImageLeaks) {
             EXPECT_EQ(stems, (std::vector<std::string>{"none", "head", "dcfm", "jah", "rise"}));
         });
         std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-        ASSERT_EQ(log.size(), 13u);
+        ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
         EXPECT_EQ(log[3].rfind(box.files + "/texdb/radio/jah.png: ", 0), 0u) << log[3];
         EXPECT_NE(log[3], box.files + "/texdb/radio/jah.png: " + NullPointerText());
         EXPECT_EQ(log[7], box.files + "/texdb/radio/msx.png: " + NullPointerText());
@@ -137,7 +137,7 @@ TEST(Logos, MissingLogoLeavesItsSlotEmpty) {
         EXPECT_NEAR((draws[1].rect.left + draws[1].rect.right) / 2, 960.0, 0.01);
     });
     std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-    ASSERT_EQ(log.size(), 13u);
+    ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
     EXPECT_EQ(log[1], box.files + "/texdb/radio/head.png: " + NullPointerText());
 }
 

@@ -351,9 +351,9 @@ protected:
         run_ = StartGame(phone);
         ASSERT_EQ(run_.status, 0) << run_.output;
         std::vector<std::string> log = Lines(ReadFile(phone.Log()));
-        ASSERT_EQ(log.size(), 13u) << ReadFile(phone.Log());
+        ASSERT_EQ(log.size(), kStationCount + 2u) << ReadFile(phone.Log());
         EXPECT_EQ(log[0], "ready");
-        EXPECT_EQ(log[12], "station 0") << "the radio's first station, recognised";
+        EXPECT_EQ(log[kStationCount + 1], "station 0") << "the radio's first station, recognised";
         logoLines_.assign(log.begin() + 1, log.begin() + 12);
     }
     // Each logo line names the file in `folder` (a prefix of the path) and a texture, or a null

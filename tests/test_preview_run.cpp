@@ -75,7 +75,7 @@ struct Workspace {
     std::string MakePack(const std::string& name, const char* skip = nullptr, const char* notPng = nullptr) const {
         std::string dir = Path(name);
         mkdir(dir.c_str(), 0755);
-        for (int row = 0; row < 11; ++row) {
+        for (int row = 0; row < kStationCount; ++row) {
             std::string path = dir + "/" + Stem(row) + ".png";
             if (skip && strcmp(skip, Stem(row)) == 0) continue;
             if (notPng && strcmp(notPng, Stem(row)) == 0) {
