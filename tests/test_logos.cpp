@@ -50,7 +50,7 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         Sandbox box;
-        box.WriteSettings("Debug=1\nSide=5\n");
+        box.WriteSettings("Debug=1\nSide=" + std::to_string(kStationCount / 2) + "\n"); // every logo drawn
         if (c.relative) box.WriteLogos(box.game);
         if (c.files) box.WriteLogos(box.files);
         EXPECT_IN_FRESH_PROCESS([&] {

@@ -354,7 +354,7 @@ protected:
         ASSERT_EQ(log.size(), kStationCount + 2u) << ReadFile(phone.Log());
         EXPECT_EQ(log[0], "ready");
         EXPECT_EQ(log[kStationCount + 1], "station 0") << "the radio's first station, recognised";
-        logoLines_.assign(log.begin() + 1, log.begin() + 12);
+        logoLines_.assign(log.begin() + 1, log.begin() + 1 + kStationCount);
     }
     // Each logo line names the file in `folder` (a prefix of the path) and a texture, or a null
     // pointer for the rows `found` rejects.
