@@ -29,7 +29,7 @@ void ExpectImagesBalanced() {
     EXPECT_EQ(SimGameImagesAlive(), 0);
 }
 
-// All eleven logos drawn at once: Side 5 with the MP3 channel, fully faded in.
+// Every logo drawn at once: Side of half the station count with the MP3 channel, fully faded in.
 std::vector<SimDraw> AllLogosAtRest() {
     SimGameSetMp3Available(true);
     FrameAt(1000);
@@ -103,7 +103,7 @@ TEST(Logos, EveryFailedStepFallsBackAndNoImageLeaks) {
             SimGameFailImageStep("texdb/radio/msx.png", c.step);
             StartScene(box, 1, false);
             ExpectImagesBalanced();
-            EXPECT_EQ(SimGameImageStats().imagesMade, 13) << "eleven rows, two of them twice";
+            EXPECT_EQ(SimGameImageStats().imagesMade, kStationCount + 2) << "every row, two of them twice";
             EXPECT_EQ(SimGameReadPath(2), std::string("texdb/radio/jah.png"));
             EXPECT_EQ(SimGameReadPath(3), box.files + "/texdb/radio/jah.png");
             FrameAt(1000);
@@ -146,12 +146,12 @@ TEST(Logos, LoadedOnceWhateverTheHudDoes) {
     box.WriteSettings("Folder=pack\n");
     EXPECT_IN_FRESH_PROCESS([&] {
         StartScene(box, 0, false); // no logos anywhere
-        EXPECT_EQ(SimGameReadPathCount(), 22) << "every row tried in both places";
+        EXPECT_EQ(SimGameReadPathCount(), 2 * kStationCount) << "every row tried in both places";
         EXPECT_EQ(SimGameReadPath(0), std::string("texdb/pack/head.png"));
         box.WriteLogos(box.game, "pack");
         SimGameInitialiseHud();
         EXPECT_EQ(SimGameHudInitialiseCount(), 2) << "the game's own routine runs every time";
-        EXPECT_EQ(SimGameReadPathCount(), 22) << "the logos are never read again";
+        EXPECT_EQ(SimGameReadPathCount(), 2 * kStationCount) << "the logos are never read again";
         FrameAt(1000);
         EXPECT_TRUE(FrameAt(1500).empty());
     });
