@@ -3,9 +3,13 @@
 // only grow, while this one is linked into the fuzzer itself, resets in full between two inputs,
 // allocates nothing (so the hooks' no-allocation check sees only the plug-in), fails any step
 // of a logo load on demand, and checks every call the plug-in makes against what a running game
-// must be able to count on. What it shares with sim/ comes from there: the records and the
-// game's names of host/game_interface.h, and the game's side of the radio (sim/game/radio.h),
-// its station texts and its stepping order.
+// must be able to count on. So its symbol hiding is a bit per entry of its own fixed symbol
+// table (no dlsym), its image records a fixed array it clears, and its loader the plug-in's own
+// LoaderOperations table (host/loader_interface.h) of checking functions, where sim/ hides names
+// from dlsym, keeps growing lists and builds the loader's C++ object. What the two share comes
+// from one place: the records and the game's names of host/game_interface.h, the steps of a
+// logo load that can fail (sim/game/image_steps.h), and the game's side of the radio
+// (sim/game/radio.h), its station texts and its stepping order.
 #include "fake_game.h"
 
 #include <math.h>
@@ -19,6 +23,7 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include "display/logo_textures.h"
+#include "game/image_steps.h"
 #include "game/radio.h"
 #include "display/station_tracking.h"
 #include "settings/settings.h"
@@ -186,7 +191,7 @@ FakeImage* ImageOf(RwImage* image) {
     return nullptr;
 }
 
-bool Fails(int step) { return currentFailing && setup.failingStep % 5 == step; }
+bool Fails(SimImageStep step) { return currentFailing && setup.failingStep % kSimImageStepCount == step; }
 
 RwImage* FakePngImageRead(const char* path) {
     FAKE_CHECK(path != nullptr, "null path");
@@ -200,7 +205,7 @@ RwImage* FakePngImageRead(const char* path) {
     currentFailing = (failMask >> row) & 1;
     // A path cut to the buffer names another file: the plug-in must not hand one over.
     FAKE_CHECK(length >= 4 && strcmp(path + length - 4, ".png") == 0, "a cut logo path was read: %s", path);
-    if (Fails(0)) return nullptr;
+    if (Fails(kSimFailRead)) return nullptr;
     FAKE_CHECK(imagesMade < kMaxImages, "more than %d logo images read", kMaxImages);
     FakeImage* image = &images[imagesMade++];
     image->alive = true;
@@ -214,14 +219,14 @@ void* FakeImageFindRasterFormat(RwImage* image, int rasterType, int* width, int*
     FAKE_CHECK(fake && fake->alive, "format query on an image that is not alive");
     FAKE_CHECK(rasterType == kRasterTypeTexture, "raster type %d", rasterType);
     FAKE_CHECK(width && height && depth && format, "null output");
-    if (Fails(4)) return nullptr; // the outputs stay as they were
+    if (Fails(kSimFailFormat)) return nullptr; // the outputs stay as they were
     *width = 64, *height = 64, *depth = 32, *format = 0x0500;
     return image;
 }
 
 RwRaster* FakeRasterCreate(int width, int height, int depth, int format) {
     (void)format;
-    if (Fails(1) || width <= 0 || height <= 0 || depth != 32) return nullptr;
+    if (Fails(kSimFailRaster) || width <= 0 || height <= 0 || depth != 32) return nullptr;
     FAKE_CHECK(rastersMade < kMaxRasters, "too many rasters");
     return (RwRaster*)rasters[rastersMade++];
 }
@@ -236,12 +241,12 @@ RwRaster* FakeRasterSetFromImage(RwRaster* raster, RwImage* image) {
     FakeImage* fake = ImageOf(image);
     FAKE_CHECK(IsRaster(raster), "fill of a raster the game never made");
     FAKE_CHECK(fake && fake->alive, "fill from an image that is not alive");
-    return Fails(2) ? nullptr : raster;
+    return Fails(kSimFailFill) ? nullptr : raster;
 }
 
 RwTexture* FakeTextureCreate(RwRaster* raster) {
     FAKE_CHECK(IsRaster(raster), "texture of a raster the game never made");
-    if (Fails(3)) return nullptr;
+    if (Fails(kSimFailTexture)) return nullptr;
     FAKE_CHECK(texturesMade < kMaxTextures, "too many textures");
     RwTexture* texture = &textures[texturesMade++];
     texture->filterAddressing = 0x1101;

@@ -36,7 +36,7 @@ struct FakeGameSetup {
     uint32_t failedHooks;      // bit r makes InstallHook of FakeRoutine r fail
     uint16_t firstPathFails;   // bit row: the logo's first path fails
     uint16_t fallbackFails;    // bit row: the logo's fallback path fails
-    uint8_t failingStep;       // 0 read, 1 raster, 2 fill, 3 texture, 4 format query
+    uint8_t failingStep;       // modulo kSimImageStepCount, a SimImageStep (game/image_steps.h)
     bool mp3Available;
     bool longFilesDirectory;   // a files directory longer than the plug-in's path buffers
 };

@@ -1,10 +1,15 @@
 // The substitute game "libR1.so": what a test or the preview can set and watch. Recording
-// uses fixed arrays, so a frame of the game allocates nothing of its own.
+// uses fixed arrays, so a frame of the game allocates nothing of its own. It is a shared library
+// that the substitute loader finds by dlopen, reads and decodes real files and keeps its records
+// for the life of the process; the fuzzer, which needs a game linked into itself that resets in
+// full, never allocates and checks every call, has its own (fuzz/fake_game.cpp, whose top says
+// what the two share).
 #pragma once
 
 #include <stdint.h>
 
 #include "game/game_types.h"
+#include "game/image_steps.h"
 
 // ---- Screen, clock and radio ------------------------------------------------------------------
 
@@ -82,9 +87,8 @@ void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint);
 
 // ---- Images ---------------------------------------------------------------------------------------
 
-// A step of the logo pipeline that can be made to fail for images read from exactly `path`
-// (an empty path matches every image).
-enum SimImageStep { kSimFailRaster, kSimFailFill, kSimFailTexture, kSimFailFormat };
+// A step of the logo pipeline (game/image_steps.h) that can be made to fail for images read
+// from exactly `path` (an empty path matches every image).
 void SimGameFailImageStep(const char* path, SimImageStep step);
 
 struct SimImageStats {
