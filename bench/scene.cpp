@@ -13,6 +13,7 @@
 #include "game/sim_game.h"
 #include "display/station_table.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "settings/settings_table.h" // SETTINGS_FILE_NAME
 
 namespace {
@@ -77,24 +78,17 @@ bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
             return false;
         }
     }
-    SimLoaderSetConfigDirectory(config);
-    SimLoaderSetFilesDirectory(files);
-    if (chdir(game) != 0) {
-        perror(game);
-        return false;
-    }
-    SimGameSetScreen(1920, 1080);
-    SimGameSetMp3Available(mp3);
     SimGameSetReadyMadeImages(true);
     SetClock(1000);
-    char error[512] = "";
-    pluginHandle = SimLoaderLoadMod(library, error, sizeof(error));
+    SimScene scene;
+    scene.mp3 = mp3;
+    scene.clock = SceneClock();
+    std::string error;
+    pluginHandle = SimStartPlugin({config, files, game}, &scene, library, true, &error);
     if (!pluginHandle) {
-        fprintf(stderr, "cannot load the plug-in: %s\n", error);
+        fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    SimGameSetStation(0);
-    SimGameInitialiseHud();
     if (SimGameImageStats().texturesMade != kStationCount) {
         fprintf(stderr, "the plug-in made %d logo textures, not %d\n", SimGameImageStats().texturesMade, kStationCount);
         return false;

@@ -15,6 +15,7 @@
 #include <stb/stb_image_write.h>
 
 #include "display/station_table.h"
+#include "session/session.h"
 #include "settings/settings.h"
 #include "startup/debug_log.h"
 
@@ -141,19 +142,18 @@ void WritePng(const std::string& path, int width, int height, unsigned rgba) {
 
 const char* PluginPath() { return DIALGLYPHS_PLUGIN_PATH; }
 
-void LoadPlugin(const Sandbox& box) {
-    SimLoaderSetConfigDirectory(box.config.c_str());
-    SimLoaderSetFilesDirectory(box.files.c_str());
-    ASSERT_EQ(0, chdir(box.game.c_str()));
-    char error[512] = "";
-    ASSERT_NE(nullptr, SimLoaderLoadMod(PluginPath(), error, sizeof(error))) << error;
+// The game's side stays as the case set it before.
+static void Start(const Sandbox& box, bool hud) {
+    std::string error;
+    ASSERT_NE(nullptr, SimStartPlugin({box.config, box.files, box.game}, nullptr, PluginPath(), hud, &error)) << error;
 }
+
+void LoadPlugin(const Sandbox& box) { Start(box, false); }
 
 void StartScene(const Sandbox& box, int station, bool withLogos) {
     if (withLogos && !FileExists(box.game + "/texdb/radio/head.png")) box.WriteLogos(box.game);
-    LoadPlugin(box);
     SimGameSetStation(station);
-    SimGameInitialiseHud();
+    Start(box, true);
 }
 
 std::vector<SimDraw> FrameAt(uint32_t t) {

@@ -11,6 +11,7 @@
 
 #include "display/station_table.h"
 #include "game/sim_game.h"
+#include "session/session.h"
 #include "loader/sim_loader.h"
 
 // Runs body in a child process. Returns 0 when it finished without a new failure; otherwise a

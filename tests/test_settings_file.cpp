@@ -45,10 +45,8 @@ TEST(SettingsFile, EmptyFileStaysEmptyAndMissingDirectoryIsHarmless) {
 
     Sandbox nowhere;
     EXPECT_IN_FRESH_PROCESS([&] {
-        SimLoaderSetConfigDirectory((nowhere.root + "/no/such/dir").c_str());
-        SimLoaderSetFilesDirectory(nowhere.files.c_str());
-        char error[256];
-        ASSERT_NE(SimLoaderLoadMod(PluginPath(), error, sizeof(error)), nullptr) << error;
+        nowhere.config = nowhere.root + "/no/such/dir";
+        LoadPlugin(nowhere);
         EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 5) << "defaults: touch on";
     });
     EXPECT_FALSE(FileExists(nowhere.root + "/no/such/dir/net.qx.dialglyphs.ini"));

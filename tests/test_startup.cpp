@@ -186,12 +186,8 @@ TEST(Startup, LongLogLinesAreCutTo255Bytes) {
     std::string files = box.files + "/" + std::string(220, 'd');
     ASSERT_EQ(0, mkdir(files.c_str(), 0755));
     EXPECT_IN_FRESH_PROCESS([&] {
-        SimLoaderSetConfigDirectory(box.config.c_str());
-        SimLoaderSetFilesDirectory(files.c_str());
-        ASSERT_EQ(0, chdir(box.game.c_str()));
-        char error[256];
-        ASSERT_NE(SimLoaderLoadMod(PluginPath(), error, sizeof(error)), nullptr) << error;
-        SimGameInitialiseHud(); // no logos anywhere: eleven long fallback lines
+        box.files = files;
+        StartScene(box, 0, false); // no logos anywhere: a long fallback line for each
     });
     std::string log = ReadFileOrEmpty(files + "/" DEBUG_LOG_FILE_NAME);
     std::vector<std::string> lines;

@@ -207,9 +207,7 @@ TEST(Touch, NoSideRegionsWithoutSides) {
 TEST(Touch, ATapBecomesASlide) {
     InStrip("", [] {
         Tap(1200, 100);
-        SimGameClearRecords();
-        SimGameSetClock(2000);
-        SimGameRunFrame(); // the game asks its button, steps forward and prints the new name
+        SimPlayMoment(2000, nullptr, nullptr); // the game asks its button, steps forward and prints the new name
         EXPECT_EQ(SimGameStation(), 1);
         std::vector<SimDraw> draws = FrameAt(2125);
         const SimDraw* arriving = nullptr;
@@ -218,8 +216,7 @@ TEST(Touch, ATapBecomesASlide) {
         ASSERT_NE(arriving, nullptr);
         EXPECT_NEAR((arriving->rect.left + arriving->rect.right) / 2, 1006.13, 0.01);
         Tap(700, 100);
-        SimGameSetClock(3000);
-        SimGameRunFrame();
+        SimPlayMoment(3000, nullptr, nullptr);
         EXPECT_EQ(SimGameStation(), 0);
     });
 }
@@ -237,9 +234,7 @@ TEST(Touch, TapsFromAnotherThreadAreNeverLostOrDoubled) {
         uint32_t now = 1500;
         long frames = 0;
         while ((tapping.load() || SimGameStationChanges() < kTaps) && frames < 40L * kTaps) {
-            SimGameClearRecords();
-            SimGameSetClock(now += 16);
-            SimGameRunFrame();
+            SimPlayMoment(now += 16, nullptr, nullptr);
             ++frames;
         }
         toucher.join();

@@ -14,6 +14,7 @@
 #include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "preview/files.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
@@ -184,16 +185,11 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     if (!gif.Open(outputs.Reserve("preview.gif"), gifWidth, gifHeight, &error)) return fail(error);
 
     // ---- The plug-in in the substitute game.
-    SimLoaderSetConfigDirectory(box.config.c_str());
-    SimLoaderSetFilesDirectory(box.files.c_str());
-    SimGameSetScreen(options.width, options.height);
-    SimGameSetNameMode(kSimNameSilent);
-    SimGameSetStation(0);
-    SimGameSetClock(0);
-    if (chdir(box.game.c_str()) != 0) return fail(box.game + ": cannot enter: " + strerror(errno));
-    char loadError[1024] = "";
-    if (!SimLoaderLoadMod(pluginPath.c_str(), loadError, sizeof(loadError)))
-        return fail(std::string("cannot load the plug-in: ") + loadError);
+    SimScene scene;
+    scene.width = options.width;
+    scene.height = options.height;
+    scene.nameMode = kSimNameSilent;
+    if (!SimStartPlugin({box.config, box.files, box.game}, &scene, pluginPath.c_str(), true, &error)) return fail(error);
     printf("plug-in  %s\n", options.pluginPath.empty() ? pluginPath.c_str() : options.pluginPath.c_str());
     printf("settings %s\n", options.settingsPath.empty() ? "the plug-in's defaults" : options.settingsPath.c_str());
     printf("logos    %s -> texdb/%s/\n", logosDir.c_str(), settings.folder.c_str());
@@ -204,7 +200,6 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     if (SimLoaderCountCalls(kSimInstallHook) == 0)
         printf("note: the plug-in installed no hooks, so it will draw nothing (Debug=1 in the settings writes its log)\n");
     fflush(stdout);
-    SimGameInitialiseHud();
 
     // ---- Every moment that is simulated: the frame grid, the events, the rendered frames; after
     // the story, the station tour for the stations sheet.
@@ -236,21 +231,19 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
             ReadWholeFile(box.files + "/" DEBUG_LOG_FILE_NAME, &log, &error);
             logTaken = true;
         }
-        SimGameSetClock(now);
-        SimGameClearRecords();
-        story.BeforeFrame(now);
-
         bool chosen = nextFrame < frameTimes.size() && frameTimes[nextFrame] == now;
         bool gifTick = nextGif < gifTimes.size() && gifTimes[nextGif] == now;
         bool tourStop = nextStop < stops.size() && stops[nextStop].time == now;
-        if (chosen || gifTick || tourStop) {
-            DrawBackdrop(frame);
-            AttachRenderer(&frame);
-        }
-        SimGameRunFrame();
-        AttachRenderer(nullptr);
-
-        story.AfterFrame(now);
+        SimPlayMoment(now, [&] {
+            story.BeforeFrame(now);
+            if (chosen || gifTick || tourStop) {
+                DrawBackdrop(frame);
+                AttachRenderer(&frame);
+            }
+        }, [&] {
+            AttachRenderer(nullptr);
+            story.AfterFrame(now);
+        });
 
         if (chosen) {
             if (!WritePngFile(outputs.Reserve(FrameName(now)), frame, false, &error)) return fail(error);

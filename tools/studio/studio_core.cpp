@@ -21,6 +21,7 @@
 #include "game/png_decode.h"
 #include "game/sim_game.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "preview/files.h"
 #include "preview/options.h"
 #include "preview/preview_settings.h"
@@ -75,19 +76,19 @@ void OnPrint(const SimPrint& print) { KeptFrameAddPrint(frame, print.x, print.y,
 
 // One moment of the game, as the preview runs it: clock, story events, the game's frame.
 void RunMoment(uint32_t now, bool render) {
-    SimGameSetClock(now);
-    SimGameClearRecords();
-    if (player) player->BeforeFrame(now);
-    if (render) SimGameSetObservers(OnDraw, OnPrint);
-    SimGameRunFrame();
-    SimGameSetObservers(nullptr, nullptr);
-    if (render) {
-        double start = emscripten_get_now();
-        KeptFrameFinish(frame, backdrop);
-        drawingMs += emscripten_get_now() - start;
-        framesDrawn++;
-    }
-    if (player) player->AfterFrame(now);
+    SimPlayMoment(now, [&] {
+        if (player) player->BeforeFrame(now);
+        if (render) SimGameSetObservers(OnDraw, OnPrint);
+    }, [&] {
+        SimGameSetObservers(nullptr, nullptr);
+        if (render) {
+            double start = emscripten_get_now();
+            KeptFrameFinish(frame, backdrop);
+            drawingMs += emscripten_get_now() - start;
+            framesDrawn++;
+        }
+        if (player) player->AfterFrame(now);
+    });
 }
 
 } // namespace
@@ -153,17 +154,14 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     reportText.clear();
 
     if (!backdropFilled) DrawBackdrop(backdrop);
-    SimLoaderSetConfigDirectory(kConfigDirectory);
-    SimLoaderSetFilesDirectory(kFilesDirectory);
-    SimGameSetScreen(frame.picture.width, frame.picture.height);
-    SimGameSetStation(station);
-    SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
-    SimGameSetMp3Available(mp3 != 0);
-    SimGameSetClock(0);
-    chdir(kGameDirectory);
-    char loadError[1024] = "";
-    if (!SimLoaderLoadMod("libQX_Dialglyphs32.so", loadError, sizeof(loadError))) return text.assign(loadError).c_str();
-    SimGameInitialiseHud();
+    SimScene scene;
+    scene.width = frame.picture.width;
+    scene.height = frame.picture.height;
+    scene.station = station;
+    scene.nameMode = nameShown ? kSimNameStation : kSimNameSilent;
+    scene.mp3 = mp3 != 0;
+    if (!SimStartPlugin({kConfigDirectory, kFilesDirectory, kGameDirectory}, &scene, "libQX_Dialglyphs32.so", true, &error))
+        return text.assign(error).c_str();
     return text.c_str();
 }
 
