@@ -55,7 +55,7 @@ constexpr int OnlyStationRow(StationRingPlace place) {
     return found;
 }
 
-// Whether the Fm rows are the table's first, a row of the ring's start for each place.
+// Whether the Fm rows come first in the table, before its rows of radio off and MP3.
 constexpr bool FmStationsLead() {
     bool fm = true;
     for (StationRingPlace place : kStationRingPlaces) {
