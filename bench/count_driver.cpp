@@ -21,6 +21,7 @@
 #include <valgrind/callgrind.h>
 
 #include "bench/scene.h"
+#include "display/station_table.h"
 #include "game/sim_game.h"
 
 namespace {
@@ -150,8 +151,8 @@ int main(int argc, char** argv) {
         // The default configuration, read back from the plug-in's own default file.
         failures += RunChild(library, "defaults", nullptr, false, AllCases);
         static const char* const sides[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "100", "2147483647"};
-        for (int ring = 10; ring <= 11; ++ring) {
-            bool mp3 = ring == 11;
+        for (int ring = kStationCount - 1; ring <= kStationCount; ++ring) {
+            bool mp3 = ring == kStationCount; // the ring holds MP3 too
             for (const char* side : sides) {
                 char name[64], settings[64];
                 snprintf(name, sizeof(name), "Side=%s ring=%d", side, ring);

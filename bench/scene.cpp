@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include "game/sim_game.h"
+#include "display/station_table.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
+#include "settings/settings_table.h" // SETTINGS_FILE_NAME
 
 namespace {
 
@@ -68,33 +71,26 @@ bool StartPlugin(const char* settingsText, bool mp3, const char* library) {
     }
     if (settingsText) {
         char path[700];
-        snprintf(path, sizeof(path), "%s/net.qx.dialglyphs.ini", config);
+        snprintf(path, sizeof(path), "%s/" SETTINGS_FILE_NAME, config);
         FILE* file = fopen(path, "w");
         if (!file || fputs(settingsText, file) < 0 || fclose(file) != 0) {
             perror(path);
             return false;
         }
     }
-    SimLoaderSetConfigDirectory(config);
-    SimLoaderSetFilesDirectory(files);
-    if (chdir(game) != 0) {
-        perror(game);
-        return false;
-    }
-    SimGameSetScreen(1920, 1080);
-    SimGameSetMp3Available(mp3);
     SimGameSetReadyMadeImages(true);
     SetClock(1000);
-    char error[512] = "";
-    pluginHandle = SimLoaderLoadMod(library, error, sizeof(error));
+    SimScene scene;
+    scene.mp3 = mp3;
+    scene.clock = SceneClock();
+    std::string error;
+    pluginHandle = SimStartPlugin({config, files, game}, &scene, library, true, &error);
     if (!pluginHandle) {
-        fprintf(stderr, "cannot load the plug-in: %s\n", error);
+        fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    SimGameSetStation(0);
-    SimGameInitialiseHud();
-    if (SimGameImageStats().texturesMade != 11) {
-        fprintf(stderr, "the plug-in made %d logo textures, not 11\n", SimGameImageStats().texturesMade);
+    if (SimGameImageStats().texturesMade != kStationCount) {
+        fprintf(stderr, "the plug-in made %d logo textures, not %d\n", SimGameImageStats().texturesMade, kStationCount);
         return false;
     }
     return true;

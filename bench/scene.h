@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include "host/game_interface.h" // kTouchUp, kTouchDown
+
 // Loads the plug-in from a throw-away directory tree. settingsText is the whole settings file;
 // null writes none, so that the plug-in creates its default file (which later loads read back).
 // mp3 makes the game report the MP3 channel as available (a ring of eleven stations). Logos
@@ -48,7 +50,6 @@ void PrintName(bool on);
 // 1920 x 1080 screen: on the centre logo, on the strip left and right of it, and off the strip.
 enum ScenePoint { kCentre, kLeftOfCentre, kRightOfCentre, kOffStrip };
 void Touch(int type, int pointer, ScenePoint where);
-enum { kTouchUp = 1, kTouchDown = 2 };
 // A whole tap: pointer down and up at one point.
 void Tap(ScenePoint where);
 

@@ -50,7 +50,8 @@ static void ChangeStation(uint32_t now, int32_t newStation) {
     int oldPosition = RingPosition(ring, count, currentStation);
     int newPosition = RingPosition(ring, count, newStation);
     int difference = newPosition - oldPosition;
-    int steps = difference < -5 ? difference + count : difference > 5 ? difference - count : difference;
+    int half = HALF_RING(count);
+    int steps = difference < -half ? difference + count : difference > half ? difference - count : difference;
 
     float remaining = 0.0f;
     if (Slide > 0) {

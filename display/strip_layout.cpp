@@ -35,13 +35,14 @@ StripLayout LayOutStrip(int32_t screenWidth, int32_t screenHeight, float size, f
 int PlaceStripSlots(const StripLayout& layout, int32_t sideAlpha, const int32_t ring[kStationCount], int ringCount,
                     int current, float offset, int32_t station[kStationCount], CRect rect[kStationCount],
                     float alpha[kStationCount]) {
-    // When the ring cannot fill all slots, only slots -5 up to (ringCount - 1) / 2 may draw, so
-    // that no station appears twice; the loop visits no others. Either way the slots visited
-    // lie within -5..5, so that current + i, with the current station within its own ring of
-    // ten or eleven (MP3 is in it when it is the station), wraps round the ring at most once.
+    // When the ring cannot fill all slots, only slots -HALF_RING up to (ringCount - 1) / 2 may
+    // draw, ringCount slots, so that no station appears twice; the loop visits no others. Either
+    // way the slots visited lie within half the ring either side, so that current + i, with the
+    // current station within its own ring (MP3 is in it when it is the station), wraps round the
+    // ring at most once.
     int64_t N = SlotReach(layout.side, offset);
     if (N < 0) return 0;
-    int first = -5, last = (ringCount - 1) / 2;
+    int first = -HALF_RING(ringCount), last = (ringCount - 1) / 2;
     if (ringCount >= 2 * N + 1) {
         first = (int)-N;
         last = (int)N;

@@ -9,12 +9,12 @@
 #include "display/station_table.h"
 #include "host/game_interface.h" // CRect
 
-// The order the strip steps through: rows 0-8, then MP3 when mp3, then off. Fills ring and
-// returns its entry count, 10 or 11. (Inline, as the tracking and the strip build it in their
-// frames.)
+// The order the strip steps through, from the station table's ring places: the Fm rows in row
+// order, then MP3 when mp3, then off. Fills ring and returns its entry count, kStationCount - 1
+// or kStationCount. (Inline, as the tracking and the strip build it in their frames.)
 inline int BuildStationRing(bool mp3, int32_t ring[kStationCount]) {
     int count = 0;
-    for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
+    APPEND_FM_STATION_ROWS(ring, count);
     if (mp3) ring[count++] = kStationMp3;
     ring[count++] = kStationOff;
     return count;

@@ -3,9 +3,13 @@
 // only grow, while this one is linked into the fuzzer itself, resets in full between two inputs,
 // allocates nothing (so the hooks' no-allocation check sees only the plug-in), fails any step
 // of a logo load on demand, and checks every call the plug-in makes against what a running game
-// must be able to count on. What it shares with sim/ comes from there: the records and the
-// game's names of host/game_interface.h, and the game's side of the radio (sim/game/radio.h),
-// its station texts and its stepping order.
+// must be able to count on. So its symbol hiding is a bit per entry of its own fixed symbol
+// table (no dlsym), its image records a fixed array it clears, and its loader the plug-in's own
+// LoaderOperations table (host/loader_interface.h) of checking functions, where sim/ hides names
+// from dlsym, keeps growing lists and builds the loader's C++ object. What the two share comes
+// from one place: the records and the game's names of host/game_interface.h, the steps of a
+// logo load that can fail (sim/game/image_steps.h), and the game's side of the radio
+// (sim/game/radio.h), its station texts and its stepping order.
 #include "fake_game.h"
 
 #include <math.h>
@@ -19,9 +23,11 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include "display/logo_textures.h"
+#include "game/image_steps.h"
 #include "game/radio.h"
 #include "display/station_tracking.h"
 #include "settings/settings.h"
+#include "startup/debug_log.h"
 #include "startup/game_symbols.h"
 #include "touch/touch.h"
 
@@ -56,12 +62,12 @@ int playingStation; // StationTable row
 
 // ---- Texts ----------------------------------------------------------------------------------------
 
-unsigned short stationTexts[11][8];
+unsigned short stationTexts[kStationCount][8];
 unsigned short helpText[8], pagerText[8], missingText[8];
 unsigned short* const kStrayText = (unsigned short*)(uintptr_t)0x10; // never to be read
 
 unsigned short* TextFor(uint8_t id) {
-    id &= 0x0f;
+    id %= kTextIdCount;
     if (id < kTextStationRows) return stationTexts[id];
     switch (id) {
         case kTextHelp: return helpText;
@@ -185,7 +191,7 @@ FakeImage* ImageOf(RwImage* image) {
     return nullptr;
 }
 
-bool Fails(int step) { return currentFailing && setup.failingStep % 5 == step; }
+bool Fails(SimImageStep step) { return currentFailing && setup.failingStep % kSimImageStepCount == step; }
 
 RwImage* FakePngImageRead(const char* path) {
     FAKE_CHECK(path != nullptr, "null path");
@@ -199,7 +205,7 @@ RwImage* FakePngImageRead(const char* path) {
     currentFailing = (failMask >> row) & 1;
     // A path cut to the buffer names another file: the plug-in must not hand one over.
     FAKE_CHECK(length >= 4 && strcmp(path + length - 4, ".png") == 0, "a cut logo path was read: %s", path);
-    if (Fails(0)) return nullptr;
+    if (Fails(kSimFailRead)) return nullptr;
     FAKE_CHECK(imagesMade < kMaxImages, "more than %d logo images read", kMaxImages);
     FakeImage* image = &images[imagesMade++];
     image->alive = true;
@@ -213,14 +219,14 @@ void* FakeImageFindRasterFormat(RwImage* image, int rasterType, int* width, int*
     FAKE_CHECK(fake && fake->alive, "format query on an image that is not alive");
     FAKE_CHECK(rasterType == kRasterTypeTexture, "raster type %d", rasterType);
     FAKE_CHECK(width && height && depth && format, "null output");
-    if (Fails(4)) return nullptr; // the outputs stay as they were
+    if (Fails(kSimFailFormat)) return nullptr; // the outputs stay as they were
     *width = 64, *height = 64, *depth = 32, *format = 0x0500;
     return image;
 }
 
 RwRaster* FakeRasterCreate(int width, int height, int depth, int format) {
     (void)format;
-    if (Fails(1) || width <= 0 || height <= 0 || depth != 32) return nullptr;
+    if (Fails(kSimFailRaster) || width <= 0 || height <= 0 || depth != 32) return nullptr;
     FAKE_CHECK(rastersMade < kMaxRasters, "too many rasters");
     return (RwRaster*)rasters[rastersMade++];
 }
@@ -235,12 +241,12 @@ RwRaster* FakeRasterSetFromImage(RwRaster* raster, RwImage* image) {
     FakeImage* fake = ImageOf(image);
     FAKE_CHECK(IsRaster(raster), "fill of a raster the game never made");
     FAKE_CHECK(fake && fake->alive, "fill from an image that is not alive");
-    return Fails(2) ? nullptr : raster;
+    return Fails(kSimFailFill) ? nullptr : raster;
 }
 
 RwTexture* FakeTextureCreate(RwRaster* raster) {
     FAKE_CHECK(IsRaster(raster), "texture of a raster the game never made");
-    if (Fails(3)) return nullptr;
+    if (Fails(kSimFailTexture)) return nullptr;
     FAKE_CHECK(texturesMade < kMaxTextures, "too many textures");
     RwTexture* texture = &textures[texturesMade++];
     texture->filterAddressing = 0x1101;
@@ -281,7 +287,7 @@ unsigned short* FakeTextGet(CText* self, const char* key) {
     FAKE_CHECK((void*)self == (void*)theText, "CText::Get on %p", (void*)self);
     FAKE_CHECK(key != nullptr, "null key");
     FAKE_CHECK(++lookupsThisFrame <= kStationCount, "more than eleven text lookups in one frame");
-    for (int row = 0; row < 11; ++row)
+    for (int row = 0; row < kStationCount; ++row)
         if (strcmp(key, kSimStationTexts[row].key) == 0) return stationTexts[row];
     return missingText;
 }
@@ -448,7 +454,7 @@ char temporaryDirectory[256];
 
 void RemoveTemporaryDirectory() {
     char path[512];
-    snprintf(path, sizeof(path), "%s/Dialglyphs.log", temporaryDirectory);
+    snprintf(path, sizeof(path), "%s/" DEBUG_LOG_FILE_NAME, temporaryDirectory);
     unlink(path);
     rmdir(temporaryDirectory);
 }
@@ -474,8 +480,8 @@ void FakeGameInitialise() {
     longFilesDirectory[sizeof(longFilesDirectory) - 1] = 0;
     loader.operations = &operations;
     __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
-    for (int row = 0; row < 11; ++row)
-        for (int c = 0; c < 7; ++c) stationTexts[row][c] = (unsigned short)kSimStationTexts[row].key[c];
+    for (int row = 0; row < kStationCount; ++row)
+        for (int c = 0; c < 7 && kSimStationTexts[row].key[c]; ++c) stationTexts[row][c] = (unsigned short)kSimStationTexts[row].key[c];
 }
 
 LoaderInterface* FakeLoader() { return &loader; }
@@ -572,7 +578,7 @@ void FakeTouch(int type, int pointer, int x, int y) {
     if (touchesReached == before) {
         // Only a followed touch is kept from the game: its own events, or the pointer-down that
         // starts following it. A pointer id that cannot be told from "none" cannot be followed.
-        bool startsFollowing = followed < 0 && type == 2 && Load(activePointer) == pointer;
+        bool startsFollowing = followed < 0 && type == kTouchDown && Load(activePointer) == pointer;
         FAKE_CHECK(pointer >= 0 && (followed == pointer || startsFollowing),
                    "event %d of pointer %d kept from the game, followed %d before and %d after", type, pointer,
                    (int)followed, (int)Load(activePointer));

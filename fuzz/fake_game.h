@@ -10,6 +10,7 @@
 
 #include "host/game_interface.h"
 #include "host/loader_interface.h"
+#include "display/station_table.h"
 
 // Stops the run with a message when cond is false.
 #define FAKE_CHECK(cond, ...)                                  \
@@ -35,7 +36,7 @@ struct FakeGameSetup {
     uint32_t failedHooks;      // bit r makes InstallHook of FakeRoutine r fail
     uint16_t firstPathFails;   // bit row: the logo's first path fails
     uint16_t fallbackFails;    // bit row: the logo's fallback path fails
-    uint8_t failingStep;       // 0 read, 1 raster, 2 fill, 3 texture, 4 format query
+    uint8_t failingStep;       // modulo kSimImageStepCount, a SimImageStep (game/image_steps.h)
     bool mp3Available;
     bool longFilesDirectory;   // a files directory longer than the plug-in's path buffers
 };
@@ -65,13 +66,13 @@ void FakeSetOwnButton(bool pressed);
 
 // What the station-name routine prints on its next call: text ids (below), at most 8.
 enum {
-    kTextStationRows = 11, // ids 0-10: the station text of that row
-    kTextHelp = 11,        // texts that are no station name
-    kTextPager = 12,
-    kTextNull = 13,        // a null pointer, as a broken caller might pass
-    kTextStray = 14,       // an address that is no text at all (the plug-in must never read it)
-    kTextPlaying = 15,     // the station the game plays now
-    kTextIdCount = 16,
+    kTextStationRows = kStationCount, // ids below it: the station text of that row
+    kTextHelp = kStationCount,        // texts that are no station name
+    kTextPager,
+    kTextNull,                        // a null pointer, as a broken caller might pass
+    kTextStray,                       // an address that is no text at all (the plug-in must never read it)
+    kTextPlaying,                     // the station the game plays now
+    kTextIdCount,
 };
 void FakeQueueNamePrints(const uint8_t* ids, int count);
 

@@ -99,8 +99,8 @@ void Play(Bytes in) {
             case kOpTap: {
                 int pointer = (int8_t)in.U8();
                 int x = (int16_t)in.U16(), y = (int16_t)in.U16();
-                FakeTouch(2, pointer, x, y);
-                FakeTouch(1, pointer, x, y);
+                FakeTouch(kTouchDown, pointer, x, y);
+                FakeTouch(kTouchUp, pointer, x, y);
                 break;
             }
             case kOpAsk: FakeAskStationButton(); break;

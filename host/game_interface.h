@@ -85,6 +85,16 @@ typedef void (*CHudInitialiseFn)();                                        // CH
 typedef void (*CFontPrintStringFn)(float x, float y, unsigned short* text); // CFont::PrintString
 typedef void (*DisplayRadioStationNameFn)(cMusicManager* self); // cMusicManager::DisplayRadioStationName()
 typedef void (*AndTouchEventFn)(int type, int pointer, int x, int y);    // AND_TouchEvent
+
+// AND_TouchEvent's types. The plug-in reads the first three; any other type is passed on or
+// swallowed unread. kTouchMove is the type the substitute game's callers (the preview's story,
+// the studio, the tests) send for a moving pointer.
+enum {
+    kTouchUp = 1,     // a pointer going up
+    kTouchDown = 2,   // a pointer going down
+    kTouchMove = 3,   // a pointer moving
+    kTouchCancel = 4, // ends a followed touch without effect
+};
 typedef bool (*ChangeStationJustDownFn)(CPad* self);                      // CPad::ChangeStationJustDown()
 
 // ---- Routines the plug-in calls ---------------------------------------------------------------

@@ -14,8 +14,6 @@
 SETTINGS_TABLE(SETTING_DECLARATION)
 #undef SETTING_DECLARATION
 
-#define SETTINGS_FILE_NAME "net.qx.dialglyphs.ini"
-
 // The file written when none can be opened. Not NUL-terminated on disk.
 extern const char DefaultSettingsText[];
 enum { kDefaultSettingsTextSize = 781 };

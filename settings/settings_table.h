@@ -18,6 +18,9 @@
 
 #include <stdint.h>
 
+// The settings file, in the loader's configuration directory.
+#define SETTINGS_FILE_NAME "net.qx.dialglyphs.ini"
+
 #define SETTINGS_TABLE(X)                                                                           \
     X(Size, Float, 0.17, 0, 0.5, 0.005,                                                             \
       "side of the centre logo, as a fraction of the screen height")                                \

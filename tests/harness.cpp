@@ -14,6 +14,11 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "display/station_table.h"
+#include "session/session.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
+
 static int FailedParts() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     if (!info) return 0;
@@ -76,18 +81,15 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() { RemoveTree(root); }
 
-std::string Sandbox::SettingsPath() const { return config + "/net.qx.dialglyphs.ini"; }
-std::string Sandbox::LogPath() const { return files + "/Dialglyphs.log"; }
+std::string Sandbox::SettingsPath() const { return config + "/" SETTINGS_FILE_NAME; }
+std::string Sandbox::LogPath() const { return files + "/" DEBUG_LOG_FILE_NAME; }
 void Sandbox::WriteSettings(const std::string& text) const { WriteFile(SettingsPath(), text); }
-
-static const char* const kStems[11] = {"head", "dcfm",    "jah",     "rise", "lips", "game",
-                                       "msx",  "flashbk", "chatter", "none", "mp3"};
 
 void Sandbox::WriteLogos(const std::string& base, const std::string& folder) const {
     std::string dir = base + "/texdb/" + folder;
     MakeDirectories(dir);
-    for (int row = 0; row < 11; ++row)
-        WritePng(dir + "/" + kStems[row] + ".png", 8, 8, 0xff000000u | (unsigned)(row * 20 + 10));
+    for (int row = 0; row < kStationCount; ++row)
+        WritePng(dir + "/" + StationTable[row].stem + ".png", 8, 8, 0xff000000u | (unsigned)(row * 20 + 10));
 }
 
 std::string ReadFileOrEmpty(const std::string& path) {
@@ -140,19 +142,18 @@ void WritePng(const std::string& path, int width, int height, unsigned rgba) {
 
 const char* PluginPath() { return DIALGLYPHS_PLUGIN_PATH; }
 
-void LoadPlugin(const Sandbox& box) {
-    SimLoaderSetConfigDirectory(box.config.c_str());
-    SimLoaderSetFilesDirectory(box.files.c_str());
-    ASSERT_EQ(0, chdir(box.game.c_str()));
-    char error[512] = "";
-    ASSERT_NE(nullptr, SimLoaderLoadMod(PluginPath(), error, sizeof(error))) << error;
+// The game's side stays as the case set it before.
+static void Start(const Sandbox& box, bool hud) {
+    std::string error;
+    ASSERT_NE(nullptr, SimStartPlugin({box.config, box.files, box.game}, nullptr, PluginPath(), hud, &error)) << error;
 }
+
+void LoadPlugin(const Sandbox& box) { Start(box, false); }
 
 void StartScene(const Sandbox& box, int station, bool withLogos) {
     if (withLogos && !FileExists(box.game + "/texdb/radio/head.png")) box.WriteLogos(box.game);
-    LoadPlugin(box);
     SimGameSetStation(station);
-    SimGameInitialiseHud();
+    Start(box, true);
 }
 
 std::vector<SimDraw> FrameAt(uint32_t t) {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "display/station_table.h"
 #include "game/sim_game.h"
+#include "session/session.h"
 #include "loader/sim_loader.h"
 
 // Runs body in a child process. Returns 0 when it finished without a new failure; otherwise a

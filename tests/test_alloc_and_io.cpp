@@ -51,8 +51,8 @@ void Frames(uint32_t from, uint32_t to, uint32_t step) {
 }
 
 void TapAt(int pointer, int x, int y) {
-    SimGameTouch(2, pointer, x, y);
-    SimGameTouch(1, pointer, x, y);
+    SimGameTouch(kTouchDown, pointer, x, y);
+    SimGameTouch(kTouchUp, pointer, x, y);
 }
 
 struct Step {
@@ -65,9 +65,9 @@ const Step kStory[] = {
     {"the first frame of a station", [] { Frame(1000); }, nullptr},
     {"a frame while the strip fades in", [] { Frame(1075); }, [] { EXPECT_GT(SimGameDrawCount(), 0); }},
     {"frames at rest", [] { Frames(1500, 1690, 10); }, [] { EXPECT_GT(SimGameDrawCount(), 0); }},
-    {"pointer down on the centre logo", [] { SimGameTouch(2, 0, 960, 100); },
+    {"pointer down on the centre logo", [] { SimGameTouch(kTouchDown, 0, 960, 100); },
      [] { EXPECT_EQ(SimGameTouchCount(), 0); }},
-    {"its pointer up: a show request", [] { SimGameTouch(1, 0, 960, 100); },
+    {"its pointer up: a show request", [] { SimGameTouch(kTouchUp, 0, 960, 100); },
      [] { EXPECT_EQ(SimGameTouchCount(), 0); }},
     {"the frame that serves the show request", [] { Frame(1700); }, [] { EXPECT_GT(SimGameDrawCount(), 0); }},
     {"a tap right of the centre logo: a step queued", [] { TapAt(0, 1200, 100); },
@@ -82,9 +82,9 @@ const Step kStory[] = {
     {"a tap off the strip", [] { TapAt(0, 100, 900); }, [] { EXPECT_EQ(SimGameTouchCount(), 2); }},
     {"a second finger while a touch is followed",
      [] {
-         SimGameTouch(2, 0, 960, 100);
+         SimGameTouch(kTouchDown, 0, 960, 100);
          TapAt(1, 960, 100);
-         SimGameTouch(1, 0, 960, 100);
+         SimGameTouch(kTouchUp, 0, 960, 100);
      },
      [] { EXPECT_EQ(SimGameTouchCount(), 2); }},
     {"a frame after the show time ran out", [] { Frame(6000); }, nullptr},

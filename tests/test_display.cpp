@@ -147,8 +147,7 @@ TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
             SimGameSetStation(c.to);
             FrameAt(2000);
             std::vector<SimDraw> draws = FrameAt(2125); // a quarter of the offset is left
-            const char* stems[11] = {"head", "dcfm", "jah", "rise", "lips", "game", "msx", "flashbk", "chatter", "none", "mp3"};
-            const SimDraw* logo = Find(draws, stems[c.to]);
+            const SimDraw* logo = Find(draws, StationTable[c.to].stem);
             ASSERT_NE(logo, nullptr);
             double off = c.steps * 0.25;
             EXPECT_NEAR(CentreX(*logo) - 960, (off < 0 ? -1 : 1) * Offset(fabs(off)), 0.01);
@@ -227,8 +226,8 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
         EXPECT_NEAR(CentreX(draws[3]), 640 + 123.012, 0.01);
         // (400, 100) is on the new strip's left side, left of the old strip altogether.
         SimGameClearRecords();
-        SimGameTouch(2, 0, 400, 100);
-        SimGameTouch(1, 0, 400, 100);
+        SimGameTouch(kTouchDown, 0, 400, 100);
+        SimGameTouch(kTouchUp, 0, 400, 100);
         EXPECT_EQ(SimGameTouchCount(), 0) << "a tap on the strip as it now stands is the plug-in's";
     }, 8);
     InScene("", [] {

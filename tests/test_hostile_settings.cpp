@@ -11,7 +11,7 @@
 namespace {
 
 void ExpectSaneFrame(const std::vector<SimDraw>& draws) {
-    EXPECT_LE(draws.size(), 11u);
+    EXPECT_LE(draws.size(), (size_t)kStationCount);
     std::set<const void*> sprites;
     for (const SimDraw& d : draws) {
         EXPECT_TRUE(sprites.insert(d.sprite).second) << "a station drawn twice";
@@ -29,7 +29,7 @@ void PlayRoughly() {
     for (int round = 0; round < 4; ++round) {
         for (size_t i = 0; i < sizeof(jumps) / sizeof(jumps[0]); ++i) {
             now += jumps[i];
-            if (i % 3 == 0) SimGameSetStation(station = (station + 3 + round) % 11);
+            if (i % 3 == 0) SimGameSetStation(station = (station + 3 + round) % kStationCount);
             SimGameSetNameMode((i + round) % 7 == 5 ? kSimNameSilent : kSimNameStation);
             SimGameSetMp3Available((i + round) % 4 != 0);
             ExpectSaneFrame(FrameAt(now));

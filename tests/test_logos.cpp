@@ -2,12 +2,11 @@
 // loader's files directory; every failure step; one log line per row.
 #include <stdio.h>
 
+#include "display/station_table.h"
 #include "harness.h"
 
 namespace {
 
-const char* const kStems[11] = {"head", "dcfm", "jah", "rise", "lips", "game",
-                                "msx",  "flashbk", "chatter", "none", "mp3"};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -30,7 +29,7 @@ void ExpectImagesBalanced() {
     EXPECT_EQ(SimGameImagesAlive(), 0);
 }
 
-// All eleven logos drawn at once: Side 5 with the MP3 channel, fully faded in.
+// Every logo drawn at once: Side of half the station count with the MP3 channel, fully faded in.
 std::vector<SimDraw> AllLogosAtRest() {
     SimGameSetMp3Available(true);
     FrameAt(1000);
@@ -51,16 +50,16 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         Sandbox box;
-        box.WriteSettings("Debug=1\nSide=5\n");
+        box.WriteSettings("Debug=1\nSide=" + std::to_string(kStationCount / 2) + "\n"); // every logo drawn
         if (c.relative) box.WriteLogos(box.game);
         if (c.files) box.WriteLogos(box.files);
         EXPECT_IN_FRESH_PROCESS([&] {
             StartScene(box, 0, false);
-            EXPECT_EQ(SimLoaderCountCalls(kSimFilesDirectory), c.relative ? 1 : 12) << "the log's, then one per failed row";
-            EXPECT_EQ(SimGameImageStats().texturesMade, 11);
+            EXPECT_EQ(SimLoaderCountCalls(kSimFilesDirectory), c.relative ? 1 : 1 + kStationCount) << "the log's, then one per failed row";
+            EXPECT_EQ(SimGameImageStats().texturesMade, kStationCount);
             ExpectImagesBalanced();
             std::vector<SimDraw> draws = AllLogosAtRest();
-            ASSERT_EQ(draws.size(), 11u);
+            ASSERT_EQ(draws.size(), (size_t)kStationCount);
             for (const SimDraw& d : draws) {
                 EXPECT_EQ(d.texture->filterAddressing, 0x3302u);
                 EXPECT_EQ(std::string(d.texture->raster->source).rfind(c.relative ? "texdb/radio/" : box.files, 0), 0u)
@@ -68,11 +67,11 @@ TEST(Logos, RelativePathFirstThenFilesDirectory) {
             }
         });
         std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-        ASSERT_EQ(log.size(), 13u);
+        ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
         EXPECT_EQ(log[0], "ready");
-        EXPECT_EQ(log[12], "station 0");
-        for (int row = 0; row < 11; ++row) {
-            std::string path = (c.relative ? "" : box.files + "/") + "texdb/radio/" + kStems[row] + ".png";
+        EXPECT_EQ(log[kStationCount + 1], "station 0");
+        for (int row = 0; row < kStationCount; ++row) {
+            std::string path = (c.relative ? "" : box.files + "/") + "texdb/radio/" + StationTable[row].stem + ".png";
             EXPECT_EQ(log[row + 1].rfind(path + ": ", 0), 0u) << log[row + 1];
             EXPECT_NE(log[row + 1], path + ": " + NullPointerText());
         }
@@ -104,7 +103,7 @@ TEST(Logos, EveryFailedStepFallsBackAndNoImageLeaks) {
             SimGameFailImageStep("texdb/radio/msx.png", c.step);
             StartScene(box, 1, false);
             ExpectImagesBalanced();
-            EXPECT_EQ(SimGameImageStats().imagesMade, 13) << "eleven rows, two of them twice";
+            EXPECT_EQ(SimGameImageStats().imagesMade, kStationCount + 2) << "every row, two of them twice";
             EXPECT_EQ(SimGameReadPath(2), std::string("texdb/radio/jah.png"));
             EXPECT_EQ(SimGameReadPath(3), box.files + "/texdb/radio/jah.png");
             FrameAt(1000);
@@ -114,7 +113,7 @@ TEST(Logos, EveryFailedStepFallsBackAndNoImageLeaks) {
             EXPECT_EQ(stems, (std::vector<std::string>{"none", "head", "dcfm", "jah", "rise"}));
         });
         std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-        ASSERT_EQ(log.size(), 13u);
+        ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
         EXPECT_EQ(log[3].rfind(box.files + "/texdb/radio/jah.png: ", 0), 0u) << log[3];
         EXPECT_NE(log[3], box.files + "/texdb/radio/jah.png: " + NullPointerText());
         EXPECT_EQ(log[7], box.files + "/texdb/radio/msx.png: " + NullPointerText());
@@ -138,7 +137,7 @@ TEST(Logos, MissingLogoLeavesItsSlotEmpty) {
         EXPECT_NEAR((draws[1].rect.left + draws[1].rect.right) / 2, 960.0, 0.01);
     });
     std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-    ASSERT_EQ(log.size(), 13u);
+    ASSERT_EQ(log.size(), kStationCount + 2u); // ready, a line per logo, the station
     EXPECT_EQ(log[1], box.files + "/texdb/radio/head.png: " + NullPointerText());
 }
 
@@ -147,12 +146,12 @@ TEST(Logos, LoadedOnceWhateverTheHudDoes) {
     box.WriteSettings("Folder=pack\n");
     EXPECT_IN_FRESH_PROCESS([&] {
         StartScene(box, 0, false); // no logos anywhere
-        EXPECT_EQ(SimGameReadPathCount(), 22) << "every row tried in both places";
+        EXPECT_EQ(SimGameReadPathCount(), 2 * kStationCount) << "every row tried in both places";
         EXPECT_EQ(SimGameReadPath(0), std::string("texdb/pack/head.png"));
         box.WriteLogos(box.game, "pack");
         SimGameInitialiseHud();
         EXPECT_EQ(SimGameHudInitialiseCount(), 2) << "the game's own routine runs every time";
-        EXPECT_EQ(SimGameReadPathCount(), 22) << "the logos are never read again";
+        EXPECT_EQ(SimGameReadPathCount(), 2 * kStationCount) << "the logos are never read again";
         FrameAt(1000);
         EXPECT_TRUE(FrameAt(1500).empty());
     });

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 
+#include "display/station_table.h"
 #include "harness.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
-const char kSettingsName[] = "/net.qx.dialglyphs.ini";
-const char kLogName[] = "/Dialglyphs.log";
+const char kSettingsName[] = "/" SETTINGS_FILE_NAME;
+const char kLogName[] = "/" DEBUG_LOG_FILE_NAME;
 
 // A directory whose path is exactly `length` bytes, made of nested directories (each name well
 // under the file system's 255-byte limit), so that every path formed from it really exists.
@@ -80,7 +83,7 @@ TEST(LongFolders, SettingsPathThatDoesNotFitIsNeitherReadNorCreated) {
         if (path.size() <= 511) {
             EXPECT_EQ(DirectoryEntries(box.config), std::vector<std::string>{NameIn(path)});
             std::string text = ReadFileOrEmpty(path);
-            EXPECT_EQ(text.size(), 781u);
+            EXPECT_EQ(text.size(), (size_t)kDefaultSettingsTextSize);
             EXPECT_EQ(text.rfind("[Dialglyphs]\n", 0), 0u);
         } else {
             ExpectCutNameUntouched(box.config, cutPath, c.unrelatedFile);
@@ -114,8 +117,6 @@ TEST(LongFolders, LogPathThatDoesNotFitIsNeitherCreatedNorTruncated) {
 // A files folder of 491 bytes: the log's path fits, and so do the logo paths of the three-letter
 // stems (511 bytes); the longer stems' paths are cut. PNG files lie at the cut names too.
 TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
-    const char* const stems[11] = {"head", "dcfm", "jah", "rise", "lips", "game",
-                                   "msx",  "flashbk", "chatter", "none", "mp3"};
     Sandbox box;
     box.WriteSettings("Debug=1\nSide=5\n");
     box.files = LongFolder(box.root + "/f", 491);
@@ -123,7 +124,8 @@ TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
     ASSERT_EQ(0, mkdir((box.files + "/texdb").c_str(), 0755));
     ASSERT_EQ(0, mkdir(logos.c_str(), 0755));
     std::vector<std::string> fitting;
-    for (const char* stem : stems) {
+    for (const StationRow& station : StationTable) {
+        const char* stem = station.stem;
         std::string path = logos + stem + ".png";
         if (path.size() <= 511) fitting.push_back(stem);
         WritePng(path.substr(0, 511), 8, 8, 0xff00ff00u); // at its own name or at the cut one
@@ -145,13 +147,13 @@ TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
     });
 
     std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
-    ASSERT_EQ(log.size(), 13u);
+    ASSERT_EQ(log.size(), kStationCount + 2u);
     EXPECT_EQ(log[0], "ready");
-    for (int row = 0; row < 11; ++row) {
-        bool fits = std::find(fitting.begin(), fitting.end(), stems[row]) != fitting.end();
+    for (int row = 0; row < kStationCount; ++row) {
+        bool fits = std::find(fitting.begin(), fitting.end(), StationTable[row].stem) != fitting.end();
         std::string expected = fits ? box.files.substr(0, 255) // the usual line, cut to 255 bytes
-                                    : "texdb/radio/" + std::string(stems[row]) + ".png: not tried in the files folder, path too long";
-        EXPECT_EQ(log[row + 1], expected) << stems[row];
+                                    : "texdb/radio/" + std::string(StationTable[row].stem) + ".png: not tried in the files folder, path too long";
+        EXPECT_EQ(log[row + 1], expected) << StationTable[row].stem;
     }
     EXPECT_EQ(log[12], "station 0");
 }

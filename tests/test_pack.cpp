@@ -332,7 +332,8 @@ TEST(PackReport, APictureGivenByHandWinsAndTheSummaryCountsEachKind) {
     broken.name = "x.png";
     broken.station = 3;
     PackResult pack = MakePack({broken}, {}, PackOptions());
-    EXPECT_EQ(PackSummary(pack), "0 logos made, 1 picture refused, 11 slots left empty") << Lines(pack);
+    EXPECT_EQ(PackSummary(pack), "0 logos made, 1 picture refused, " + std::to_string(kStationCount) + " slots left empty")
+        << Lines(pack);
 }
 
 TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
@@ -343,7 +344,7 @@ TEST(PackMissingStations, PlaceholderOrLeftOutAsChosen) {
     std::vector<std::string> badges = Placeholders();
 
     PackResult kept = MakePack({picture}, badges, PackOptions());
-    ASSERT_EQ(kept.files.size(), 11u) << Lines(kept);
+    ASSERT_EQ(kept.files.size(), (size_t)kStationCount) << Lines(kept);
     for (int row = 0; row < kStationCount; ++row) EXPECT_EQ(kept.files[(size_t)row].name, StationTable[row].stem + std::string(".png"));
     EXPECT_NE(Lines(kept).find("head.png: placeholder: no picture for HEAD RADIO: the placeholder badge is kept"),
               std::string::npos);

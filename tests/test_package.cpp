@@ -29,10 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "display/station_table.h"
-#include "host/loader_interface.h"
 #include "settings/settings.h"
-
-LoaderInterface* aml = nullptr; // settings.cpp refers to it; LoadSettings is never called here
+#include "startup/debug_log.h"
 
 namespace {
 
@@ -305,7 +303,7 @@ struct Phone {
     }
     ~Phone() { RemoveTree(root); }
     std::string Settings() const { return configs + "/" SETTINGS_FILE_NAME; }
-    std::string Log() const { return files + "/Dialglyphs.log"; }
+    std::string Log() const { return files + "/" DEBUG_LOG_FILE_NAME; }
 };
 
 struct GameRun {
@@ -368,10 +366,10 @@ protected:
         run_ = StartGame(phone);
         ASSERT_EQ(run_.status, 0) << run_.output;
         std::vector<std::string> log = Lines(ReadFile(phone.Log()));
-        ASSERT_EQ(log.size(), 13u) << ReadFile(phone.Log());
+        ASSERT_EQ(log.size(), kStationCount + 2u) << ReadFile(phone.Log());
         EXPECT_EQ(log[0], "ready");
-        EXPECT_EQ(log[12], "station 0") << "the radio's first station, recognised";
-        logoLines_.assign(log.begin() + 1, log.begin() + 12);
+        EXPECT_EQ(log[kStationCount + 1], "station 0") << "the radio's first station, recognised";
+        logoLines_.assign(log.begin() + 1, log.begin() + 1 + kStationCount);
     }
     // Each logo line names the file in `folder` (a prefix of the path) and a texture, or a null
     // pointer for the rows `found` rejects.

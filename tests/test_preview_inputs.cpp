@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "display/station_table.h"
 #include "preview/options.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
@@ -49,16 +50,17 @@ TEST(Timeline, EventsAreReadWithTheirTimesLinesAndWords) {
 
 TEST(Timeline, BadLinesAreNamedByFileAndLine) {
     struct BadCase {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
+    const std::string past = std::to_string(kStationCount), last = std::to_string(kStationCount - 1);
     const BadCase cases[] = {
         {"0 name on\n100 jump\n", "plan.txt:2: unknown word 'jump'"},
         {"0 name on\n\n# x\n1.5 tap left\n", "plan.txt:4: '1.5' is not a time in whole milliseconds"},
         {"-5 name on\n", "plan.txt:1: '-5' is not a time"},
         {"3600001 name on\n", "plan.txt:1: '3600001' is not a time"},
         {"500 name on\n400 name off\n", "plan.txt:2: time 400 is before the line above's 500"},
-        {"0 station 11\n", "plan.txt:1: 'station' needs a row 0 to 10 or a file stem"},
+        {"0 station " + past + "\n", "plan.txt:1: 'station' needs a row 0 to " + last + " or a file stem"},
         {"0 station\n", "plan.txt:1: 'station' needs a row"},
         {"0 name maybe\n", "plan.txt:1: 'name' needs on or off, not 'maybe'"},
         {"0 mp3\n", "plan.txt:1: 'mp3' needs on or off"},

@@ -17,13 +17,15 @@
 
 #include <gif_lib.h>
 
+#include "display/station_table.h"
+#include "display/strip_layout.h"
 #include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "render/renderer.h"
 
 namespace {
 
-const char* const kStems[11] = {"head", "dcfm", "jah", "rise", "lips", "game", "msx", "flashbk", "chatter", "none", "mp3"};
+const char* Stem(int row) { return StationTable[row].stem; }
 
 // A distinct, fully opaque colour for each station of the test pack.
 void StationColour(int row, uint8_t rgb[3]) {
@@ -73,10 +75,10 @@ struct Workspace {
     std::string MakePack(const std::string& name, const char* skip = nullptr, const char* notPng = nullptr) const {
         std::string dir = Path(name);
         mkdir(dir.c_str(), 0755);
-        for (int row = 0; row < 11; ++row) {
-            std::string path = dir + "/" + kStems[row] + ".png";
-            if (skip && strcmp(skip, kStems[row]) == 0) continue;
-            if (notPng && strcmp(notPng, kStems[row]) == 0) {
+        for (int row = 0; row < kStationCount; ++row) {
+            std::string path = dir + "/" + Stem(row) + ".png";
+            if (skip && strcmp(skip, Stem(row)) == 0) continue;
+            if (notPng && strcmp(notPng, Stem(row)) == 0) {
                 WriteText(path, "GIF89a not really a picture");
                 continue;
             }
@@ -292,7 +294,8 @@ TEST(GifWriter, UncoveredBackdropLooksAsItDidBefore) {
 
 TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
     std::vector<std::vector<int>> faces;
-    for (const char* stem : kStems) {
+    for (const StationRow& station : StationTable) {
+        const char* stem = station.stem;
         SCOPED_TRACE(stem);
         Image logo = ReadFrame(std::string(DIALGLYPHS_LOGO_DIR) + "/" + stem + ".png");
         ASSERT_EQ(logo.width, 256);
@@ -308,7 +311,7 @@ TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
     for (size_t a = 0; a < faces.size(); ++a)
         for (size_t b = a + 1; b < faces.size(); ++b) {
             int distance = abs(faces[a][0] - faces[b][0]) + abs(faces[a][1] - faces[b][1]) + abs(faces[a][2] - faces[b][2]);
-            EXPECT_GT(distance, 40) << kStems[a] << " and " << kStems[b] << " look alike";
+            EXPECT_GT(distance, 40) << Stem(a) << " and " << Stem(b) << " look alike";
         }
 }
 
@@ -379,8 +382,9 @@ TEST(PreviewRun, AFolderOutsideTexdbLeavesEverySlotEmptyAndTheReportWhole) {
                              "pack/head.png: logo: 8x8"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\nnot in:\n" << report;
     std::string log = ReadText(work.Path("out/Dialglyphs.log"));
-    for (const char* stem : kStems)
-        EXPECT_NE(log.find("/texdb/../x/" + std::string(stem) + ".png: (nil)\n"), std::string::npos) << stem << "\n" << log;
+    for (const StationRow& station : StationTable)
+        EXPECT_NE(log.find("/texdb/../x/" + std::string(station.stem) + ".png: (nil)\n"), std::string::npos)
+            << station.stem << "\n" << log;
     Image frame = ReadFrame(work.Path("out/frame-000200ms.png"));
     Image backdrop(1920, 1080);
     DrawBackdrop(backdrop);
@@ -420,14 +424,15 @@ TEST(PreviewRun, StationsSheetShowsEveryStationInTheCentre) {
     // centre logo is 128 px wide (670 / 960 * 183.6 = 128.1), in rows of two (four would make the
     // sheet wider than four ordinary thumbnails), 14 px apart below a 34 px title, each with 40 px
     // of labels. The centre logo's middle, 960, 108 on the screen, is at 335, 75 in them.
-    const int order[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9};
+    int32_t order[kStationCount];
+    ASSERT_EQ(BuildStationRing(true, order), kStationCount) << "the sheet holds every station, in the ring's order";
     EXPECT_EQ(sheet.width, 14 + 2 * (670 + 14));
-    EXPECT_EQ(sheet.height, 34 + 6 * (171 + 40 + 14) + 14);
-    for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(sheet.height, 34 + (kStationCount + 1) / 2 * (171 + 40 + 14) + 14);
+    for (int i = 0; i < kStationCount; ++i) {
         int x = 14 + (i % 2) * (670 + 14) + 335, y = 34 + (i / 2) * (171 + 40 + 14) + 75;
         uint8_t rgb[3];
         StationColour(order[i], rgb);
-        EXPECT_EQ(At(sheet, x, y), (std::vector<int>{rgb[0], rgb[1], rgb[2]})) << kStems[order[i]];
+        EXPECT_EQ(At(sheet, x, y), (std::vector<int>{rgb[0], rgb[1], rgb[2]})) << Stem(order[i]);
     }
 }
 

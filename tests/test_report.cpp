@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "display/station_table.h"
 #include "png_fixtures.h"
 #include "report/report.h"
 #include "report/setting_text.h"
@@ -502,11 +503,9 @@ std::string Jpeg(int width, int height) {
     return jpeg;
 }
 
-const char* const kStems[11] = {"head", "dcfm", "jah", "rise", "lips", "game", "msx", "flashbk", "chatter", "none", "mp3"};
-
 std::vector<PackFile> GoodPack() {
     std::vector<PackFile> pack;
-    for (const char* stem : kStems) pack.push_back({std::string(stem) + ".png", Png(8, 8, 4)});
+    for (const StationRow& station : StationTable) pack.push_back({std::string(station.stem) + ".png", Png(8, 8, 4)});
     return pack;
 }
 
@@ -521,7 +520,7 @@ TEST(LogoReport, AGoodPackFillsEverySlot) {
     EXPECT_EQ(text.find("empty"), std::string::npos) << text;
     EXPECT_TRUE(Has(text, "mypack/head.png: logo: 8x8, fills the head slot (row 0)\n")) << text;
     EXPECT_TRUE(Has(text, "mypack/mp3.png: logo: 8x8, fills the mp3 slot (row 10)\n")) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kStationCount) << text;
 }
 
 TEST(LogoReport, EachProblemIsNamedWithItsFile) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-enum { kUp = 1, kDown = 2 };
-
 // The plug-in loaded and the strip showing station 0, fully faded in (defaults, 1920 x 1080).
 void ShowStrip(const Sandbox& box) {
     StartScene(box);
@@ -26,16 +24,16 @@ TEST(Robustness, TouchesWithNegativePointerIdsAreTheGames) {
             Sandbox box;
             EXPECT_IN_FRESH_PROCESS([&] {
                 ShowStrip(box);
-                SimGameTouch(kDown, pointer, x, 100);
-                SimGameTouch(kUp, pointer, x, 100);
+                SimGameTouch(kTouchDown, pointer, x, 100);
+                SimGameTouch(kTouchUp, pointer, x, 100);
                 ASSERT_EQ(SimGameTouchCount(), 2) << "both events reach the game";
-                EXPECT_EQ(SimGameTouches()[0].type, kDown);
+                EXPECT_EQ(SimGameTouches()[0].type, kTouchDown);
                 int before = SimGameStationButtonBodyCount();
                 EXPECT_FALSE(SimGameAskStationButton()) << "no step queued";
                 EXPECT_EQ(SimGameStationButtonBodyCount(), before + 1);
                 // The strip still takes the next ordinary tap.
-                SimGameTouch(kDown, 0, 1200, 100);
-                SimGameTouch(kUp, 0, 1200, 100);
+                SimGameTouch(kTouchDown, 0, 1200, 100);
+                SimGameTouch(kTouchUp, 0, 1200, 100);
                 EXPECT_EQ(SimGameTouchCount(), 2);
                 EXPECT_TRUE(SimGameAskStationButton());
             });

@@ -9,38 +9,17 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "settings/settings.h"
 
 namespace {
 
-const char kDefaultText[] =
-    "[Dialglyphs]\n"
-    "; Logo size and gap from the top, as fractions of the screen height\n"
-    "Size=0.17\n"
-    "Y=0.015\n"
-    "\n"
-    "; How long the logos show (ms, 0 = all the time while in a vehicle with a radio), fade in, fade out\n"
-    "Time=3000\n"
-    "FadeIn=150\n"
-    "FadeOut=500\n"
-    "\n"
-    "; Neighbouring stations on each side of the current one, faded: count, size (x the logo size),\n"
-    "; Opacity 0-255 and gap between logos (x the logo size)\n"
-    "Side=2\n"
-    "SideScale=0.85\n"
-    "SideAlpha=90\n"
-    "Gap=0.08\n"
-    "\n"
-    "; Time the strip takes to slide to the new station when you change it (ms)\n"
-    "Slide=250\n"
-    "\n"
-    "; Use touch, tap the top centre to show the logos. (Left / Right) to change station.\n"
-    "Touch=1\n"
-    "\n"
-    "; Keep the original radio switch position  (Bottom Left). 0 = Disable / 1 = Enable\n"
-    "GameRadio=0\n"
-    "\n"
-    "; Show the game's station name (Bottom Left). 0 =  / 1 = Enable\n"
-    "HideText=1\n";
+// The default text is fixed: players' files were written with it. Its bytes live in
+// settings/settings.cpp; their digest (64-bit FNV-1a) holds them there.
+uint64_t Fnv1a(const char* bytes, size_t size) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ (uint8_t)bytes[i]) * 0x100000001b3u;
+    return hash;
+}
 
 TEST(SettingsFile, CreatedWithTheDefaultTextWhenMissing) {
     Sandbox box;
@@ -50,8 +29,8 @@ TEST(SettingsFile, CreatedWithTheDefaultTextWhenMissing) {
         std::vector<SimDraw> draws = FrameAt(1500);
         ASSERT_EQ(draws.size(), 5u) << "the defaults apply at once";
     });
-    EXPECT_EQ(ReadFileOrEmpty(box.SettingsPath()), std::string(kDefaultText));
-    EXPECT_EQ(sizeof(kDefaultText) - 1, 781u);
+    EXPECT_EQ(ReadFileOrEmpty(box.SettingsPath()), std::string(DefaultSettingsText, kDefaultSettingsTextSize));
+    EXPECT_EQ(Fnv1a(DefaultSettingsText, kDefaultSettingsTextSize), 0x34adce36865ebf5cu) << "the default text changed";
 }
 
 TEST(SettingsFile, EmptyFileStaysEmptyAndMissingDirectoryIsHarmless) {
@@ -66,10 +45,8 @@ TEST(SettingsFile, EmptyFileStaysEmptyAndMissingDirectoryIsHarmless) {
 
     Sandbox nowhere;
     EXPECT_IN_FRESH_PROCESS([&] {
-        SimLoaderSetConfigDirectory((nowhere.root + "/no/such/dir").c_str());
-        SimLoaderSetFilesDirectory(nowhere.files.c_str());
-        char error[256];
-        ASSERT_NE(SimLoaderLoadMod(PluginPath(), error, sizeof(error)), nullptr) << error;
+        nowhere.config = nowhere.root + "/no/such/dir";
+        LoadPlugin(nowhere);
         EXPECT_EQ(SimLoaderCountCalls(kSimInstallHook), 5) << "defaults: touch on";
     });
     EXPECT_FALSE(FileExists(nowhere.root + "/no/such/dir/net.qx.dialglyphs.ini"));

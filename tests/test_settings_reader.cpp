@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/loader_interface.h"
 #include "settings/settings.h"
-
-LoaderInterface* aml = nullptr; // LoadSettings is not called here
 
 namespace {
 

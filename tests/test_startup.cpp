@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "startup/debug_log.h"
 
 namespace {
 
@@ -185,18 +186,14 @@ TEST(Startup, LongLogLinesAreCutTo255Bytes) {
     std::string files = box.files + "/" + std::string(220, 'd');
     ASSERT_EQ(0, mkdir(files.c_str(), 0755));
     EXPECT_IN_FRESH_PROCESS([&] {
-        SimLoaderSetConfigDirectory(box.config.c_str());
-        SimLoaderSetFilesDirectory(files.c_str());
-        ASSERT_EQ(0, chdir(box.game.c_str()));
-        char error[256];
-        ASSERT_NE(SimLoaderLoadMod(PluginPath(), error, sizeof(error)), nullptr) << error;
-        SimGameInitialiseHud(); // no logos anywhere: eleven long fallback lines
+        box.files = files;
+        StartScene(box, 0, false); // no logos anywhere: a long fallback line for each
     });
-    std::string log = ReadFileOrEmpty(files + "/Dialglyphs.log");
+    std::string log = ReadFileOrEmpty(files + "/" DEBUG_LOG_FILE_NAME);
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(log.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), kStationCount + 1u); // ready, a line per logo
     EXPECT_EQ(lines[0], "ready");
     std::string full = files + "/texdb/radio/head.png: ";
     ASSERT_GT(full.size(), 255u);

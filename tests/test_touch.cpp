@@ -7,8 +7,6 @@
 
 namespace {
 
-enum { kUp = 1, kDown = 2, kMove = 3, kCancel = 4 };
-
 // In the child: the plug-in loaded and the strip showing station 0, fully faded in.
 void ShowStrip(const Sandbox& box) {
     StartScene(box);
@@ -18,8 +16,8 @@ void ShowStrip(const Sandbox& box) {
 }
 
 void Tap(int x, int y, int pointer = 0) {
-    SimGameTouch(kDown, pointer, x, y);
-    SimGameTouch(kUp, pointer, x, y);
+    SimGameTouch(kTouchDown, pointer, x, y);
+    SimGameTouch(kTouchUp, pointer, x, y);
 }
 
 // What the next station-button question hands the game: +1 / -1 for a queued step (with the
@@ -76,8 +74,8 @@ TEST(Touch, CentreTapRecallsAHiddenStrip) {
         EXPECT_TRUE(FrameAt(4500).empty()) << "timed out";
         SimGameClearRecords();
         Tap(700, 100); // side taps need the strip shown
-        SimGameTouch(kMove, 0, 710, 100);
-        SimGameTouch(kUp, 0, 710, 100);
+        SimGameTouch(kTouchMove, 0, 710, 100);
+        SimGameTouch(kTouchUp, 0, 710, 100);
         EXPECT_EQ(SimGameTouchCount(), 4);
         EXPECT_EQ(NextQuestion(), 0);
         Tap(960, 100);
@@ -142,25 +140,25 @@ TEST(Touch, StepsQueueAndCancel) {
 
 TEST(Touch, OnePointerIsFollowed) {
     InStrip("", [] {
-        SimGameTouch(kDown, 3, 960, 100);            // followed
-        SimGameTouch(kDown, 5, 1200, 100);           // a second finger, inside the strip
-        SimGameTouch(kMove, 5, 1210, 100);
-        SimGameTouch(kUp, 5, 1210, 100);
+        SimGameTouch(kTouchDown, 3, 960, 100);            // followed
+        SimGameTouch(kTouchDown, 5, 1200, 100);           // a second finger, inside the strip
+        SimGameTouch(kTouchMove, 5, 1210, 100);
+        SimGameTouch(kTouchUp, 5, 1210, 100);
         EXPECT_EQ(SimGameTouchCount(), 3);
-        SimGameTouch(kMove, 3, 10, 900);             // the followed one, any other type: swallowed
+        SimGameTouch(kTouchMove, 3, 10, 900);             // the followed one, any other type: swallowed
         SimGameTouch(0, 3, 10, 900);
-        SimGameTouch(kUp, 3, 10, 900);               // released anywhere: the tap counts
+        SimGameTouch(kTouchUp, 3, 10, 900);               // released anywhere: the tap counts
         EXPECT_EQ(SimGameTouchCount(), 3);
         EXPECT_TRUE(FrameAt(1501).size() == 5u);
         EXPECT_EQ(NextQuestion(), 0);
     });
-    for (int ending : {kCancel, kDown}) {
-        SCOPED_TRACE(ending == kCancel ? "type 4" : "a second type 2");
+    for (int ending : {kTouchCancel, kTouchDown}) {
+        SCOPED_TRACE(ending == kTouchCancel ? "type 4" : "a second type 2");
         InStrip("", [&] {
-            SimGameTouch(kDown, 3, 1200, 100);
+            SimGameTouch(kTouchDown, 3, 1200, 100);
             SimGameTouch(ending, 3, 1200, 100); // ends the touch without effect
             EXPECT_EQ(SimGameTouchCount(), 0);
-            SimGameTouch(kUp, 3, 1200, 100);    // later events of the pointer are the game's
+            SimGameTouch(kTouchUp, 3, 1200, 100);    // later events of the pointer are the game's
             EXPECT_EQ(SimGameTouchCount(), 1);
             EXPECT_EQ(NextQuestion(), 0);
         });
@@ -169,7 +167,7 @@ TEST(Touch, OnePointerIsFollowed) {
     // whatever its id.
     InStrip("", [] {
         Tap(1200, 100, 2);
-        SimGameTouch(kUp, -1, 1200, 100);
+        SimGameTouch(kTouchUp, -1, 1200, 100);
         EXPECT_EQ(SimGameTouchCount(), 1);
         EXPECT_EQ(NextQuestion(), 1);
         EXPECT_EQ(NextQuestion(), 0) << "no phantom step";
@@ -209,9 +207,7 @@ TEST(Touch, NoSideRegionsWithoutSides) {
 TEST(Touch, ATapBecomesASlide) {
     InStrip("", [] {
         Tap(1200, 100);
-        SimGameClearRecords();
-        SimGameSetClock(2000);
-        SimGameRunFrame(); // the game asks its button, steps forward and prints the new name
+        SimPlayMoment(2000, nullptr, nullptr); // the game asks its button, steps forward and prints the new name
         EXPECT_EQ(SimGameStation(), 1);
         std::vector<SimDraw> draws = FrameAt(2125);
         const SimDraw* arriving = nullptr;
@@ -220,8 +216,7 @@ TEST(Touch, ATapBecomesASlide) {
         ASSERT_NE(arriving, nullptr);
         EXPECT_NEAR((arriving->rect.left + arriving->rect.right) / 2, 1006.13, 0.01);
         Tap(700, 100);
-        SimGameSetClock(3000);
-        SimGameRunFrame();
+        SimPlayMoment(3000, nullptr, nullptr);
         EXPECT_EQ(SimGameStation(), 0);
     });
 }
@@ -239,9 +234,7 @@ TEST(Touch, TapsFromAnotherThreadAreNeverLostOrDoubled) {
         uint32_t now = 1500;
         long frames = 0;
         while ((tapping.load() || SimGameStationChanges() < kTaps) && frames < 40L * kTaps) {
-            SimGameClearRecords();
-            SimGameSetClock(now += 16);
-            SimGameRunFrame();
+            SimPlayMoment(now += 16, nullptr, nullptr);
             ++frames;
         }
         toucher.join();

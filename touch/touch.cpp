@@ -13,12 +13,6 @@ RelaxedAtomic<int32_t> activePointer(-1);
 RelaxedAtomic<int32_t> touchDirection(0);
 RelaxedAtomic<int32_t> pendingSteps(0);
 
-enum {
-    kTouchUp = 1,
-    kTouchDown = 2,
-    kTouchCancel = 4,
-};
-
 // Every comparison below is false against a bound that is not a number.
 static bool InTouchBand(int y) {
     float fy = (float)y;

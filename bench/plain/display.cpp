@@ -32,9 +32,10 @@ RelaxedAtomic<bool> showRequest(false);
 RelaxedAtomic<float> stripLeft(0.0f), stripRight(0.0f), bandTop(0.0f), bandBottom(0.0f);
 RelaxedAtomic<float> centreLeft(0.0f), centreRight(0.0f);
 
+// The station table's ring: its Fm rows, MP3 when the game has it (asked each time), off.
 static int BuildStationRing(int32_t station, int32_t ring[kStationCount]) {
     int count = 0;
-    for (int32_t row = 0; row <= 8; ++row) ring[count++] = row;
+    APPEND_FM_STATION_ROWS(ring, count);
     bool mp3 = station == kStationMp3;
     if (!mp3 && IsMP3RadioChannelAvailable && SampleManager) mp3 = IsMP3RadioChannelAvailable(SampleManager);
     if (mp3) ring[count++] = kStationMp3;
@@ -121,12 +122,12 @@ static void DrawLogoStrip(uint32_t now, float nameFade) {
     int count = BuildStationRing(currentStation, ring);
     int K = RingPosition(ring, count, currentStation);
 
-    // 9. Slot range, in 64 bits; where the ring cannot fill the slots, only -5..(count-1)/2.
+    // 9. Slot range, in 64 bits; where the ring cannot fill the slots, only -half..(count-1)/2.
     float distance = fabsf(off);
     int64_t whole = distance < 1099511627776.0f ? (int64_t)distance : (int64_t)1099511627776LL;
     int64_t N = (int64_t)Side + whole + 1;
     if (N < 0) return;
-    int first = -5, last = (count - 1) / 2;
+    int first = -HALF_RING(count), last = (count - 1) / 2;
     if (count >= 2 * N + 1) {
         first = (int)-N;
         last = (int)N;
@@ -191,7 +192,7 @@ void HookedDisplayRadioStationName(cMusicManager* self) {
                     int32_t ring[kStationCount];
                     int count = BuildStationRing(newStation, ring);
                     int d = RingPosition(ring, count, newStation) - RingPosition(ring, count, currentStation);
-                    int steps = d < -5 ? d + count : d > 5 ? d - count : d;
+                    int steps = d < -HALF_RING(count) ? d + count : d > HALF_RING(count) ? d - count : d;
                     float remaining = 0.0f;
                     if (Slide > 0) {
                         float e = (float)(now - slideStart) / (float)Slide;

@@ -22,10 +22,10 @@ static CPad playerPad = {0};
 
 // The stations' names, then texts of the HUD that are no station name.
 static const char* const kOtherTexts[][2] = {{"HELP_01", "PRESS TO ENTER"}, {"PAGER_1", "CALL ME"}};
-enum { kOtherTextCount = sizeof(kOtherTexts) / sizeof(kOtherTexts[0]), kTextCount = kSimStationCount + kOtherTextCount };
+enum { kOtherTextCount = sizeof(kOtherTexts) / sizeof(kOtherTexts[0]), kTextCount = kStationCount + kOtherTextCount };
 
-static const char* TextKey(int i) { return i < kSimStationCount ? kSimStationTexts[i].key : kOtherTexts[i - kSimStationCount][0]; }
-static const char* TextOf(int i) { return i < kSimStationCount ? kSimStationTexts[i].name : kOtherTexts[i - kSimStationCount][1]; }
+static const char* TextKey(int i) { return i < kStationCount ? kSimStationTexts[i].key : kOtherTexts[i - kStationCount][0]; }
+static const char* TextOf(int i) { return i < kStationCount ? kSimStationTexts[i].name : kOtherTexts[i - kStationCount][1]; }
 enum { kTextLength = 32 };
 static unsigned short wideTexts[kTextCount + 1][kTextLength]; // the last one: unknown keys
 

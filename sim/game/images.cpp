@@ -57,6 +57,7 @@ RwImage* RtPNGImageRead(const char* path) {
     }
     if (readPathCount < kMaxPaths) snprintf(readPaths[readPathCount++], sizeof(readPaths[0]), "%s", path);
     snprintf(lastImagePath, sizeof(lastImagePath), "%s", path);
+    if (Fails(kSimFailRead)) return nullptr;
     // The one decoder every tool uses, so the reports say what fills a slot here.
     std::string bytes, reason;
     PngPicture picture;

@@ -1,10 +1,15 @@
 // The substitute game "libR1.so": what a test or the preview can set and watch. Recording
-// uses fixed arrays, so a frame of the game allocates nothing of its own.
+// uses fixed arrays, so a frame of the game allocates nothing of its own. It is a shared library
+// that the substitute loader finds by dlopen, reads and decodes real files and keeps its records
+// for the life of the process; the fuzzer, which needs a game linked into itself that resets in
+// full, never allocates and checks every call, has its own (fuzz/fake_game.cpp, whose top says
+// what the two share).
 #pragma once
 
 #include <stdint.h>
 
 #include "game/game_types.h"
+#include "game/image_steps.h"
 
 // ---- Screen, clock and radio ------------------------------------------------------------------
 
@@ -12,7 +17,7 @@ void SimGameSetScreen(int width, int height);
 void SimGameSetClock(uint32_t milliseconds);
 uint32_t SimGameClock();
 
-// The station the game plays (a row 0-10: FM0-FM8, off, MP3).
+// The station the game plays (a row of StationTable).
 void SimGameSetStation(int row);
 int SimGameStation();
 void SimGameSetMp3Available(bool available);
@@ -37,7 +42,7 @@ void SimGameInitialiseHud();              // CHud::Initialise()
 void SimGameDisplayRadioStationName();    // cMusicManager::DisplayRadioStationName() on MusicManager
 void SimGameTouch(int type, int pointer, int x, int y); // AND_TouchEvent
 // CPad::ChangeStationJustDown() on the player's pad; when it answers "pressed" the game steps
-// its station by ChangeMusicDirection (1 forward, 0 back) through 0-8, MP3 if available, off.
+// its station by ChangeMusicDirection (1 forward, 0 back) through the strip's ring (BuildStationRing).
 bool SimGameAskStationButton();
 // Whether the player pressed the game's own station button this frame.
 void SimGameSetOwnButtonPressed(bool pressed);
@@ -82,9 +87,8 @@ void SimGameSetObservers(SimDrawObserver onDraw, SimPrintObserver onPrint);
 
 // ---- Images ---------------------------------------------------------------------------------------
 
-// A step of the logo pipeline that can be made to fail for images read from exactly `path`
-// (an empty path matches every image).
-enum SimImageStep { kSimFailRaster, kSimFailFill, kSimFailTexture, kSimFailFormat };
+// A step of the logo pipeline (game/image_steps.h) that can be made to fail for images read
+// from exactly `path` (an empty path matches every image).
 void SimGameFailImageStep(const char* path, SimImageStep step);
 
 struct SimImageStats {

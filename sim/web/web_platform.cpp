@@ -9,13 +9,11 @@
 
 #include "game/sim_game.h"
 #include "host/loader_interface.h"
+#include "host/mod_info.h" // the plug-in's exports
 #include "hook_slot.h"
 
 extern "C" void* GetInterface(const char* name);           // the substitute loader's entry
 extern "C" SimHookSlot* SimGameHookSlot(void* target);      // the substitute game's slot lookup
-extern "C" void* __GetModInfo();                            // the plug-in's exports
-extern "C" const char* __INeedASpecificGame();
-extern "C" void OnModLoad();
 
 namespace {
 

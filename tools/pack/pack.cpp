@@ -5,16 +5,14 @@
 
 #include "display/station_table.h"
 #include "pack/pack.h"
-#include "game/sim_game.h"
 #include "render/text.h"
 #include "pack/codecs.h"
 #include "report/report.h"
 
 namespace {
 
-// A station's name as the game shows it ("HEAD RADIO"): the substitute game stands for the
-// game's side, whose texts the stations' names are.
-std::string StationName(int row) { return GameTextToAscii(SimGameStationText(row)); }
+// A station's name as the game shows it ("HEAD RADIO"), from the station table.
+std::string StationName(int row) { return StationShownName(row); }
 
 std::string Lower(std::string text) {
     for (char& c : text)

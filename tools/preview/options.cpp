@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "display/station_table.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ const std::string kUsage = std::string(
     "settings file and the logo pack (report.txt, also printed).\n"
     "\n"
     "  --settings FILE   the player's net.qx.dialglyphs.ini (default: the plug-in's defaults)\n") +
-    LogosOptionText() +
-    "  --screen WxH      the game's screen in pixels, width and height each 64 to 8192\n"
+    LogosOptionText() + "  --screen WxH      the game's screen in pixels, width and height each " +
+    std::to_string(kScreenSideLow) + " to " + std::to_string(kScreenSideHigh) + "\n" +
     "                    (default 1920x1080)\n"
     "  --timeline FILE   events, one a line: TIME station N|STEM, name on|off,\n"
     "                    tap left|centre|right, button, mp3 on|off, end (default: built in)\n"
@@ -68,9 +69,10 @@ bool ParseScreenSize(const std::string& text, int* width, int* height, std::stri
     std::string w = x == std::string::npos ? "" : text.substr(0, x);
     std::string h = x == std::string::npos ? "" : text.substr(x + 1);
     std::string why;
-    if (x == std::string::npos || !ParseCount("width", w, 64, 8192, width, &why) ||
-        !ParseCount("height", h, 64, 8192, height, &why)) {
-        *error = "--screen: '" + text + "' is not WIDTHxHEIGHT with each 64 to 8192, such as 1920x1080";
+    if (x == std::string::npos || !ParseCount("width", w, kScreenSideLow, kScreenSideHigh, width, &why) ||
+        !ParseCount("height", h, kScreenSideLow, kScreenSideHigh, height, &why)) {
+        *error = "--screen: '" + text + "' is not WIDTHxHEIGHT with each " + std::to_string(kScreenSideLow) + " to " +
+                 std::to_string(kScreenSideHigh) + ", such as 1920x1080";
         return false;
     }
     return true;

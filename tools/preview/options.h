@@ -18,6 +18,9 @@ struct Options {
     bool help = false;
 };
 
+// The screens that the preview and the studio take, width and height each in this range.
+enum { kScreenSideLow = 64, kScreenSideHigh = 8192 };
+
 // Parses argv[1..]; on failure returns false with one message in error.
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
 bool ParseScreenSize(const std::string& text, int* width, int* height, std::string* error);

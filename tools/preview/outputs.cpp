@@ -14,6 +14,7 @@
 
 #include "preview/files.h"
 #include "render/text.h"
+#include "startup/debug_log.h"
 
 OutputSet::~OutputSet() {
     if (committed_) return;
@@ -84,7 +85,7 @@ bool IsPreviewOutput(const std::string& name) {
     long pid = 0;
     if (PartialName(name, &output, &pid)) return IsPreviewOutput(output);
     return IsFrameName(name) || name == "contact-sheet.png" || name == "stations-sheet.png" || name == "preview.gif" ||
-           name == "Dialglyphs.log" || name == "report.txt";
+           name == DEBUG_LOG_FILE_NAME || name == "report.txt";
 }
 
 void CatchInterrupts() {

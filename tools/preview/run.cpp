@@ -14,6 +14,7 @@
 #include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "preview/files.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
@@ -22,10 +23,12 @@
 #include "render/renderer.h"
 #include "render/text.h"
 #include "report/report.h"
+#include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
-const char kSettingsName[] = "net.qx.dialglyphs.ini";
+const char kSettingsName[] = SETTINGS_FILE_NAME;
 
 std::string Absolute(const std::string& path, const std::string& cwd) {
     return !path.empty() && path[0] == '/' ? path : cwd + "/" + path;
@@ -170,16 +173,11 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     if (!gif.Open(outputs.Reserve("preview.gif"), gifWidth, gifHeight, &error)) return fail(error);
 
     // ---- The plug-in in the substitute game.
-    SimLoaderSetConfigDirectory(box.config.c_str());
-    SimLoaderSetFilesDirectory(box.files.c_str());
-    SimGameSetScreen(options.width, options.height);
-    SimGameSetNameMode(kSimNameSilent);
-    SimGameSetStation(0);
-    SimGameSetClock(0);
-    if (chdir(box.game.c_str()) != 0) return fail(box.game + ": cannot enter: " + strerror(errno));
-    char loadError[1024] = "";
-    if (!SimLoaderLoadMod(pluginPath.c_str(), loadError, sizeof(loadError)))
-        return fail(std::string("cannot load the plug-in: ") + loadError);
+    SimScene scene;
+    scene.width = options.width;
+    scene.height = options.height;
+    scene.nameMode = kSimNameSilent;
+    if (!SimStartPlugin({box.config, box.files, box.game}, &scene, pluginPath.c_str(), true, &error)) return fail(error);
     printf("plug-in  %s\n", options.pluginPath.empty() ? pluginPath.c_str() : options.pluginPath.c_str());
     printf("settings %s\n", options.settingsPath.empty() ? "the plug-in's defaults" : options.settingsPath.c_str());
     printf("logos    %s -> texdb/%s/%s\n", logosDir.c_str(), settings.folder.c_str(),
@@ -191,7 +189,6 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
     if (SimLoaderCountCalls(kSimInstallHook) == 0)
         printf("note: the plug-in installed no hooks, so it will draw nothing (Debug=1 in the settings writes its log)\n");
     fflush(stdout);
-    SimGameInitialiseHud();
 
     // ---- Every moment that is simulated: the frame grid, the events, the rendered frames; after
     // the story, the station tour for the stations sheet.
@@ -221,24 +218,22 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         if (Interrupted()) return interrupted();
         if (now > end && !logTaken) {
             // The story's log, without the tour's station lines.
-            ReadWholeFile(box.files + "/Dialglyphs.log", &log, &error);
+            ReadWholeFile(box.files + "/" DEBUG_LOG_FILE_NAME, &log, &error);
             logTaken = true;
         }
-        SimGameSetClock(now);
-        SimGameClearRecords();
-        story.BeforeFrame(now);
-
         bool chosen = nextFrame < frameTimes.size() && frameTimes[nextFrame] == now;
         bool gifTick = nextGif < gifTimes.size() && gifTimes[nextGif] == now;
         bool tourStop = nextStop < stops.size() && stops[nextStop].time == now;
-        if (chosen || gifTick || tourStop) {
-            DrawBackdrop(frame);
-            AttachRenderer(&frame);
-        }
-        SimGameRunFrame();
-        AttachRenderer(nullptr);
-
-        story.AfterFrame(now);
+        SimPlayMoment(now, [&] {
+            story.BeforeFrame(now);
+            if (chosen || gifTick || tourStop) {
+                DrawBackdrop(frame);
+                AttachRenderer(&frame);
+            }
+        }, [&] {
+            AttachRenderer(nullptr);
+            story.AfterFrame(now);
+        });
 
         if (chosen) {
             if (!WritePngFile(outputs.Reserve(FrameName(now)), frame, false, &error)) return fail(error);
@@ -283,7 +278,7 @@ int RunPreview(const Options& options, const char* defaultPlugin, const char* de
         return fail(error);
     if (!gif.Close(&error)) return fail(error);
     if (logTaken && !log.empty())
-        if (!WriteWholeFile(outputs.Reserve("Dialglyphs.log"), log, &error)) return fail(error);
+        if (!WriteWholeFile(outputs.Reserve(DEBUG_LOG_FILE_NAME), log, &error)) return fail(error);
     if (!WriteWholeFile(outputs.Reserve("report.txt"), reportText, &error)) return fail(error);
     if (Interrupted()) return interrupted();
     std::vector<std::string> written;

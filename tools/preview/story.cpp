@@ -55,7 +55,7 @@ void StoryPlayer::BeforeFrame(uint32_t now) {
     for (Tap& tap : taps_) {
         if (tap.lifted || tap.upAt > now) continue;
         tap.stationBefore = SimGameStation();
-        SimGameTouch(1, tap.pointer, tap.x, tap.y);
+        SimGameTouch(kTouchUp, tap.pointer, tap.x, tap.y);
         tap.lifted = true;
     }
     for (; nextEvent_ < timeline_.events.size() && timeline_.events[nextEvent_].time <= now; ++nextEvent_) {
@@ -98,7 +98,7 @@ void StoryPlayer::BeforeFrame(uint32_t now) {
             int pointer = 0;
             while (std::any_of(taps_.begin(), taps_.end(), [&](const Tap& t) { return t.pointer == pointer; })) ++pointer;
             int before = SimGameTouchCount();
-            SimGameTouch(2, pointer, x, points_.y);
+            SimGameTouch(kTouchDown, pointer, x, points_.y);
             taps_.push_back({&event, event.time + kTapHoldMs, x, points_.y, pointer, SimGameTouchCount() > before, false, 0});
             break;
         }

@@ -31,8 +31,8 @@ StoryPlan PlanStory(const Timeline& timeline, uint32_t end, const std::vector<ui
 // plug-in's still (dialglyphs-run-installed --still) play these, so each is the preview's frame.
 std::vector<uint32_t> StillMoments(const Timeline& timeline, uint32_t ms);
 
-// Plays the timeline's events on the substitute game. Each moment: BeforeFrame(now), the game's
-// frame (SimGameRunFrame), AfterFrame(now). Events due by now happen in BeforeFrame, fingers
+// Plays the timeline's events on the substitute game. Each moment (SimPlayMoment): BeforeFrame(now),
+// the game's frame, AfterFrame(now). Events due by now happen in BeforeFrame, fingers
 // lifting first; what they did is told through say once the frame has run. Events of no line
 // (the station tour's) are played but not told.
 class StoryPlayer {

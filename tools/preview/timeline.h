@@ -2,7 +2,7 @@
 // a line:
 //
 //     # a comment, from '#' to the end of the line
-//     0     station 0        the radio plays row 0-10 of the station table, or a file stem
+//     0     station 0        the radio plays a row of the station table, or a file stem
 //     0     name on          the game starts showing the station's name (the player got in)
 //     1200  tap right        a finger taps the strip: left, centre or right
 //     4000  button           the player presses the game's own station button

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "display/station_table.h"
-#include "game/radio.h"
 #include "report/report.h"
 #include "report/setting_text.h"
 #include "report/text_form.h"
@@ -179,7 +178,7 @@ std::string PersonalInstallText(const std::string& version, const std::string& s
     for (int row = 0; row < kStationCount; ++row) {
         LogoSource source = row < (int)logos.size() ? logos[(size_t)row] : LogoSource::kEmpty;
         std::string file = std::string(StationTable[row].stem) + ".png";
-        std::string station = kSimStationTexts[row].name;
+        std::string station = StationShownName(row);
         if (source == LogoSource::kEmpty) t += TableRow(station, "no logo (" + file + "): its slot stays empty");
         else t += TableRow("files/" + texdb + file, station + (source == LogoSource::kOwn ? ": your own logo" : ": a placeholder badge"));
     }

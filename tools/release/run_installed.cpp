@@ -30,6 +30,7 @@
 #include "game/sim_game.h"
 #include "image/png_io.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "preview/files.h"
 #include "preview/options.h"
 #include "preview/preview_settings.h"
@@ -65,16 +66,16 @@ bool DrawStill(const std::string& configDir, uint32_t ms, int width, int height,
     StoryPlayer player(story, TapPositions(PreviewSettingsFrom(read), width, height), [](uint32_t, const std::string&) {});
     *frame = Image(width, height);
     for (uint32_t now : StillMoments(story, ms)) {
-        SimGameSetClock(now);
-        SimGameClearRecords();
-        player.BeforeFrame(now);
-        if (now == ms) {
-            DrawBackdrop(*frame);
-            AttachRenderer(frame);
-        }
-        SimGameRunFrame();
-        AttachRenderer(nullptr);
-        player.AfterFrame(now);
+        SimPlayMoment(now, [&] {
+            player.BeforeFrame(now);
+            if (now == ms) {
+                DrawBackdrop(*frame);
+                AttachRenderer(frame);
+            }
+        }, [&] {
+            AttachRenderer(nullptr);
+            player.AfterFrame(now);
+        });
     }
     return true;
 }
@@ -120,32 +121,18 @@ int main(int argc, char** argv) {
     plugin = absolute(plugin);
     config = absolute(config);
     if (!out.empty()) out = absolute(out);
-    SimLoaderSetConfigDirectory(config.c_str());
-    SimLoaderSetFilesDirectory(absolute(files).c_str());
-    if (chdir(game.c_str()) != 0) {
-        fprintf(stderr, "dialglyphs-run-installed: %s: cannot enter: %s\n", game.c_str(), strerror(errno));
-        return 1;
-    }
-
-    SimGameSetScreen(width, height);
-    SimGameSetStation(0);
-    SimGameSetClock(0);
-    if (!stillTimes.empty()) {
-        SimGameSetNameMode(kSimNameSilent);
-        SimGameSetMp3Available(false);
-    }
-    char loadError[1024] = "";
-    void* mod = SimLoaderLoadMod(plugin.c_str(), loadError, sizeof(loadError));
-    if (!mod) {
-        fprintf(stderr, "dialglyphs-run-installed: cannot load the plug-in: %s\n", loadError);
-        return 1;
-    }
+    // A still is the preview's story, whose game shows no name and has no MP3 station at its start.
+    SimScene scene;
+    scene.width = width;
+    scene.height = height;
+    if (!stillTimes.empty()) scene.nameMode = kSimNameSilent;
+    void* mod = SimStartPlugin({config, absolute(files), game}, &scene, plugin.c_str(), true, &error);
+    if (!mod) return Fail(error);
     typedef void* (*GetModInfoFn)();
     const void* record = ((GetModInfoFn)dlsym(mod, "__GetModInfo"))();
     printf("mod %s %s\n", RecordText(record, 0), RecordText(record, 96));
     printf("hooks %d\n", SimLoaderCountCalls(kSimInstallHook));
 
-    SimGameInitialiseHud();
     if (stillTimes.empty()) {
         for (uint32_t t = 0; t <= 1000; t += 50) {
             SimGameClearRecords();

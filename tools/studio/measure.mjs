@@ -117,8 +117,8 @@ for (const [name, device, phone] of [['desktop (1600 x 1000)', null, false], ['p
     const sliding = await openAt(studio, 'index.html#Time=0&Slide=1000000&Side=3&screen=1920x1080' + extra, phone);
     await sliding.evaluate(() => {
       const core = window.studio.game.core; // a tap right of the centre logo: a slide of 1000 s
-      core._studio_touch(2, 0, 960 + 185, 100);
-      core._studio_touch(1, 0, 960 + 185, 100);
+      core._studio_touch(FACTS.touch.down, 0, 960 + 185, 100);
+      core._studio_touch(FACTS.touch.up, 0, 960 + 185, 100);
     });
     await sliding.waitForTimeout(1500);
     show(`strip sliding every frame (Side=3, seven logos${what})`, await framesPerSecond(sliding));

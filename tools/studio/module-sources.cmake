@@ -5,6 +5,7 @@
 get_filename_component(_studio_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/loader/sim_loader.cpp
+  sim/session/session.cpp
   sim/game/game.cpp
   sim/game/images.cpp
   sim/game/png_decode.cpp

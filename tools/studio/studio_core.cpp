@@ -22,7 +22,9 @@
 #include "game/sim_game.h"
 #include "host/mod_info.h"
 #include "loader/sim_loader.h"
+#include "session/session.h"
 #include "preview/files.h"
+#include "preview/options.h"
 #include "preview/preview_settings.h"
 #include "preview/story.h"
 #include "preview/timeline.h"
@@ -32,6 +34,7 @@
 #include "display/shared_state.h"
 #include "report/setting_text.h"
 #include "settings/settings.h"
+#include "startup/debug_log.h"
 
 namespace {
 
@@ -74,19 +77,19 @@ void OnPrint(const SimPrint& print) { KeptFrameAddPrint(frame, print.x, print.y,
 
 // One moment of the game, as the preview runs it: clock, story events, the game's frame.
 void RunMoment(uint32_t now, bool render) {
-    SimGameSetClock(now);
-    SimGameClearRecords();
-    if (player) player->BeforeFrame(now);
-    if (render) SimGameSetObservers(OnDraw, OnPrint);
-    SimGameRunFrame();
-    SimGameSetObservers(nullptr, nullptr);
-    if (render) {
-        double start = emscripten_get_now();
-        KeptFrameFinish(frame, backdrop);
-        drawingMs += emscripten_get_now() - start;
-        framesDrawn++;
-    }
-    if (player) player->AfterFrame(now);
+    SimPlayMoment(now, [&] {
+        if (player) player->BeforeFrame(now);
+        if (render) SimGameSetObservers(OnDraw, OnPrint);
+    }, [&] {
+        SimGameSetObservers(nullptr, nullptr);
+        if (render) {
+            double start = emscripten_get_now();
+            KeptFrameFinish(frame, backdrop);
+            drawingMs += emscripten_get_now() - start;
+            framesDrawn++;
+        }
+        if (player) player->AfterFrame(now);
+    });
 }
 
 } // namespace
@@ -151,17 +154,14 @@ EMSCRIPTEN_KEEPALIVE const char* studio_start(int backdropFilled, int station, i
     reportText.clear();
 
     if (!backdropFilled) DrawBackdrop(backdrop);
-    SimLoaderSetConfigDirectory(kConfigDirectory);
-    SimLoaderSetFilesDirectory(kFilesDirectory);
-    SimGameSetScreen(frame.picture.width, frame.picture.height);
-    SimGameSetStation(station);
-    SimGameSetNameMode(nameShown ? kSimNameStation : kSimNameSilent);
-    SimGameSetMp3Available(mp3 != 0);
-    SimGameSetClock(0);
-    chdir(kGameDirectory);
-    char loadError[1024] = "";
-    if (!SimLoaderLoadMod("libQX_Dialglyphs32.so", loadError, sizeof(loadError))) return text.assign(loadError).c_str();
-    SimGameInitialiseHud();
+    SimScene scene;
+    scene.width = frame.picture.width;
+    scene.height = frame.picture.height;
+    scene.station = station;
+    scene.nameMode = nameShown ? kSimNameStation : kSimNameSilent;
+    scene.mp3 = mp3 != 0;
+    if (!SimStartPlugin({kConfigDirectory, kFilesDirectory, kGameDirectory}, &scene, "libQX_Dialglyphs32.so", true, &error))
+        return text.assign(error).c_str();
     return text.c_str();
 }
 
@@ -347,6 +347,17 @@ EMSCRIPTEN_KEEPALIVE const char* studio_setting_text(int index) {
 
 // The folder the plug-in looks for its logos in, texdb/<Folder>/ (the package maker's).
 EMSCRIPTEN_KEEPALIVE const char* studio_folder() { return Folder; }
+
+// What the page's scripts need of the plug-in, the game and the preview, as JSON, so that none
+// of it is written again there: the settings file's and the debug log's names, the game's touch
+// types and the screens the studio takes, as the preview does.
+EMSCRIPTEN_KEEPALIVE const char* studio_facts() {
+    text = "{\"settingsFile\":\"" SETTINGS_FILE_NAME "\",\"logFile\":\"" DEBUG_LOG_FILE_NAME "\",\"touch\":{\"up\":" +
+           std::to_string(kTouchUp) + ",\"down\":" + std::to_string(kTouchDown) + ",\"move\":" +
+           std::to_string(kTouchMove) + ",\"cancel\":" + std::to_string(kTouchCancel) + "},\"screen\":{\"low\":" +
+           std::to_string(kScreenSideLow) + ",\"high\":" + std::to_string(kScreenSideHigh) + "}}";
+    return text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* studio_default_text() {
     return text.assign(DefaultSettingsText, kDefaultSettingsTextSize).c_str();

@@ -16,6 +16,9 @@ onmessage = async ({data: {module, width, height}}) => {
       print: () => {},
       printErr: () => {},
     });
+    const {screen} = JSON.parse(core.UTF8ToString(core._studio_facts()));
+    if (!(width >= screen.low && height >= screen.low && width <= screen.high && height <= screen.high))
+      throw new Error(`${width}x${height} is not a screen the studio takes`);
     const pointer = core._studio_draw_backdrop(width, height);
     const pixels = core.HEAPU8.slice(pointer, pointer + width * height * 4);
     postMessage({pixels}, [pixels.buffer]);

@@ -3,7 +3,11 @@
 // fresh instance of it, since the plug-in reads its settings and starts only once.
 'use strict';
 
-const SETTINGS_FILE = 'net.qx.dialglyphs.ini';
+// What the page needs of the plug-in, the game and the preview, from the core (studio_facts):
+// settingsFile and logFile, the names of the two files; touch, the game's touch types {up, down,
+// move, cancel}; screen, the sizes the studio takes {low, high}, each of width and height.
+let FACTS = null;
+function takeFacts(core) { FACTS = JSON.parse(text(core, core._studio_facts())); }
 
 let wasmModule = null;
 
@@ -48,7 +52,7 @@ function withString(core, value, use) {
 async function startCore(settingsBytes, logos, unstarted = null) {
   const core = unstarted || await newCore();
   core.FS.mkdir('/config');
-  if (settingsBytes) core.FS.writeFile('/config/' + SETTINGS_FILE, settingsBytes);
+  if (settingsBytes) core.FS.writeFile('/config/' + FACTS.settingsFile, settingsBytes);
   core.FS.mkdir('/logos');
   for (const name of Object.keys(logos)) {
     if (logos[name].refusedSize !== undefined) withString(core, name, (p) => core._studio_refuse_logo(p, logos[name].refusedSize));
@@ -127,5 +131,5 @@ async function startGame(core, width, height, station, nameShown, mp3) {
 function currentBackdrop() { return lastBackdrop ? backdropOf(lastBackdrop) : null; }
 
 function logText(core) {
-  try { return new TextDecoder().decode(core.FS.readFile('/files/Dialglyphs.log')); } catch (e) { return ''; }
+  try { return new TextDecoder().decode(core.FS.readFile('/files/' + FACTS.logFile)); } catch (e) { return ''; }
 }

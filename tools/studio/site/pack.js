@@ -377,7 +377,7 @@ async function packageZip() {
   if (!folder || ('/' + folder + '/').includes('/../'))
     throw new Error(`Folder=${folder} leaves the texdb folder (or is empty), so a package cannot put the logos where the plug-in looks; choose another Folder`);
   const settings = currentFileBytes();
-  const refusal = settingsRefusal(SETTINGS_FILE, settings);
+  const refusal = settingsRefusal(FACTS.settingsFile, settings);
   if (refusal) throw new Error(refusal);
   const library = await siteFile('package/libQX_Dialglyphs32.so');
   const logos = [];
@@ -397,7 +397,7 @@ async function packageZip() {
   core._free(settingsPointer);
   // The same bytes for the same inputs: a fixed time on every entry, entries in sorted order.
   const mtime = new Date(Date.UTC(2000, 0, 1));
-  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/net.qx.dialglyphs.ini`, settings],
+  const entries = [[`${name}/INSTALL.txt`, install], [`${name}/configs/${FACTS.settingsFile}`, settings],
                    ...logos.map(([stem, bytes]) => [`${name}/files/texdb/${folder}/${stem}.png`, bytes])];
   entries.push([`${name}/mods/libQX_Dialglyphs32.so`, library]);
   entries.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));

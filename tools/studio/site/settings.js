@@ -62,11 +62,14 @@ function linkedScreen() {
   return screen;
 }
 
-// "WxH", each 64 to 8192 as the preview takes it; null otherwise.
+// "WxH", each within the range the preview takes (FACTS.screen); null otherwise. Before the
+// core has told the range (the first start's backdrop, asked of a worker as the page loads) any
+// size: the worker's core holds it to the range itself.
 function parseScreen(textValue) {
   const match = /^(\d+)x(\d+)$/.exec(String(textValue).trim());
   if (!match) return null;
   const width = Number(match[1]), height = Number(match[2]);
-  if (width < 64 || height < 64 || width > 8192 || height > 8192) return null;
+  const {low, high} = FACTS ? FACTS.screen : {low: 1, high: Infinity};
+  if (width < low || height < low || width > high || height > high) return null;
   return {width, height};
 }

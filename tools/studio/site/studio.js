@@ -178,7 +178,7 @@ function afterFrame(core) {
   // millisecond each frame).
   game.logLooks = (game.logLooks || 0) + 1;
   if (!game.logFile && game.logLooks % 8 === 1) {
-    try { game.logFile = core.FS.lookupPath('/files/Dialglyphs.log').node; } catch (e) { game.logFile = null; }
+    try { game.logFile = core.FS.lookupPath('/files/' + FACTS.logFile).node; } catch (e) { game.logFile = null; }
   }
   const size = game.logFile ? game.logFile.usedBytes : 0;
   if (size !== game.logLength) {
@@ -309,17 +309,17 @@ canvas.addEventListener('pointerdown', (event) => {
   while ([...fingers.values()].includes(id)) id++; // the lowest free id, as the system numbers fingers
   fingers.set(event.pointerId, id);
   canvas.setPointerCapture(event.pointerId);
-  touch(2, event);
+  touch(FACTS.touch.down, event);
 });
-canvas.addEventListener('pointermove', (event) => { if (fingers.has(event.pointerId)) touch(3, event); });
+canvas.addEventListener('pointermove', (event) => { if (fingers.has(event.pointerId)) touch(FACTS.touch.move, event); });
 canvas.addEventListener('pointerup', (event) => {
   if (!fingers.has(event.pointerId)) return;
-  touch(1, event);
+  touch(FACTS.touch.up, event);
   fingers.delete(event.pointerId);
 });
 canvas.addEventListener('pointercancel', (event) => {
   if (!fingers.has(event.pointerId)) return;
-  touch(4, event);
+  touch(FACTS.touch.cancel, event);
   fingers.delete(event.pointerId);
 });
 
@@ -339,7 +339,7 @@ function keyTapPoint(where) {
 
 function liftKeyFinger() {
   if (!keyFinger || !game) return;
-  game.core._studio_touch(1, keyFinger.id, keyFinger.x, keyFinger.y);
+  game.core._studio_touch(FACTS.touch.up, keyFinger.id, keyFinger.x, keyFinger.y);
   game.dirty = true;
   keyFinger = null;
 }
@@ -353,7 +353,7 @@ canvas.addEventListener('keydown', (event) => {
   while ([...fingers.values()].includes(id)) id++;
   const [x, y] = keyTapPoint(where);
   keyFinger = {key: event.key, id, x, y};
-  game.core._studio_touch(2, id, x, y);
+  game.core._studio_touch(FACTS.touch.down, id, x, y);
   game.dirty = true;
 });
 canvas.addEventListener('keyup', (event) => { if (keyFinger && event.key === keyFinger.key) liftKeyFinger(); });
@@ -530,7 +530,7 @@ function showReport(core) {
   const lines = text(core, core._studio_report()).split('\n').filter(Boolean);
   if (!core._studio_hooks_installed()) lines.unshift('warning: the plug-in installed no hooks, so it draws nothing (Debug=1 writes its log)');
   const settings = [], logos = [];
-  for (const line of lines) (line.startsWith(SETTINGS_FILE) || !line.includes('.png') ? settings : logos).push(line);
+  for (const line of lines) (line.startsWith(FACTS.settingsFile) || !line.includes('.png') ? settings : logos).push(line);
   showSettingsReport($('report'), settings, text(core, core._studio_report_summary()), text(core, core._studio_report_fold()));
   const logoList = $('logo-messages');
   logoList.textContent = '';
@@ -731,7 +731,8 @@ function wire() {
     size.classList.toggle('bad', !screen);
     size.setAttribute('aria-invalid', screen ? 'false' : 'true');
     $('screen-note').textContent = screen ? '' : `The screen size “${value}” is not one the game can have: write it as ` +
-      'width x height, each 64 to 8192, for example 1920x1080. The picture keeps ' + state.width + 'x' + state.height + '.';
+      `width x height, each ${FACTS.screen.low} to ${FACTS.screen.high}, for example 1920x1080. The picture keeps ` +
+      state.width + 'x' + state.height + '.';
     if (!screen) return;
     state.width = screen.width;
     state.height = screen.height;
@@ -776,7 +777,7 @@ function wire() {
   $('download').addEventListener('click', () => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([currentFileBytes()], {type: 'text/plain'}));
-    link.download = SETTINGS_FILE;
+    link.download = FACTS.settingsFile;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
@@ -882,9 +883,10 @@ async function still(msText) {
 // The steps to the first frame are marked (performance.mark), for the measurements.
 async function main() {
   await compileCore();
-  const linked = linkedScreen();
-  // An instance not started yet gives the stations, the defaults, and then the first start.
+  // An instance not started yet gives the facts, the stations, the defaults, and then the first start.
   const spare = await newCore();
+  takeFacts(spare);
+  const linked = linkedScreen();
   await loadPlaceholders(spare);
   performance.mark('studio: module and logos');
   if (stillMs !== null) return still(stillMs);
@@ -910,6 +912,7 @@ async function main() {
   });
   const sizeText = state.width + 'x' + state.height;
   $('screen-size').value = sizeText;
+  $('screen-size').setAttribute('aria-label', `screen width x height, ${FACTS.screen.low} to ${FACTS.screen.high} each`);
   $('preset').value = [...$('preset').options].some((o) => o.value === sizeText) ? sizeText : 'custom';
   buildControls();
   linkHelp();
