@@ -658,7 +658,7 @@ async function takeDropped(files, fromFolder = false) {
   else if (others.length) {
     const [first, ...rest] = others;
     const refusal = await takeSettingsFile(first);
-    said.push(refusal ? `${first.name} is not taken as the settings file: ${refusal}; the settings stay as they were`
+    said.push(refusal ? `${refusal}; it is not taken as the settings file, and the settings stay as they were`
                       : `${first.name} is the settings file now`);
     for (const file of rest) said.push(`${file.name} left alone: one settings file at a time`);
   }

@@ -617,7 +617,7 @@ for (const [where, on] of Object.entries(viewports)) Object.assign(tests, {
     await page.setInputFiles('#open-settings', file);
     await page.waitForFunction(() => /is text saved as UTF-16 .*save it as UTF-8/.test(document.getElementById('file-note').textContent));
     await dropFiles(page, 'body', [file]);
-    await page.waitForFunction(() => /is not taken as the settings file: .*UTF-16/.test(document.getElementById('drop-note').textContent));
+    await page.waitForFunction(() => /UTF-16.*; it is not taken as the settings file/.test(document.getElementById('drop-note').textContent));
     // Pasted text with a NUL in it is not taken either.
     await page.evaluate(() => {
       const area = document.getElementById('file');
