@@ -101,7 +101,7 @@ struct PackFile {
     std::string refused;
 };
 
-// What a logo file's bytes are. A PNG's verdict is the one decoder's (sim/game/png_decode.h),
+// What a logo file's bytes are. A PNG's verdict is the one decoder's (codecs/png_decode.h),
 // the decoder of the substitute game's image reader: kPng means its slot fills.
 enum class LogoFormat { kPng, kBrokenPng, kJpeg, kGif, kOther };
 struct LogoFacts {
