@@ -1,6 +1,6 @@
 # libpng and zlib compiled from their Debian source packages, for the builds that have no libpng
 # of the target: the 32-bit ARM cross build's substitute game and tests, and the studio's
-# WebAssembly module. So the one PNG decoder (sim/game/png_decode.cpp) runs on libpng 1.6 there
+# WebAssembly module. So the one PNG decoder (codecs/png_decode.cpp) runs on libpng 1.6 there
 # as on the host, where Debian's libpng-dev serves. The sources are fetched once into the build
 # tree (scripts/fetch-debian-source, apt-get source) and kept there.
 # Gives the target PNG::PNG, as find_package(PNG) would.

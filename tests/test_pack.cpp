@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "codecs/png_decode.h"
 #include "display/station_table.h"
-#include "game/png_decode.h"
 #include "pack/pack.h"
 #include "preview/files.h"
+#include "render/image.h"
 #include "png_suite.h"
 
 namespace {

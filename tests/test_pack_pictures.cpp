@@ -23,7 +23,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
-#include "pack/codecs.h"
+#include "codecs/codecs.h"
 #include "pack/pack.h"
 #include "preview/files.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/png_decode.h"
+#include "codecs/png_decode.h"
 #include "png_fixtures.h"
 #include "png_suite.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/png_decode.h"
+#include "codecs/png_decode.h"
 #include "game/sim_game.h"
 
 enum { kMaxFailures = 16, kMaxPaths = 64, kMaxAlive = 64 };

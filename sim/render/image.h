@@ -1,5 +1,5 @@
-// An 8-bit RGBA picture, rows top to bottom, with the few operations the renderer and the
-// preview's outputs share.
+// The few operations on pictures (codecs/rgba_image.h) that the renderer and the preview's outputs
+// share.
 #pragma once
 
 #include <stddef.h>
@@ -8,15 +8,7 @@
 
 #include <vector>
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba((size_t)w * (size_t)h * 4, 0) {}
-    uint8_t* At(int x, int y) { return &rgba[((size_t)y * (size_t)width + (size_t)x) * 4]; }
-    const uint8_t* At(int x, int y) const { return &rgba[((size_t)y * (size_t)width + (size_t)x) * 4]; }
-};
+#include "codecs/rgba_image.h"
 
 // The pixels [x0, x1) x [y0, y1) of a picture that a drawing operation may have changed; empty
 // when x0 >= x1 or y0 >= y1.

@@ -6,7 +6,7 @@
 
 #include <png.h>
 
-#include "game/png_decode.h"
+#include "codecs/png_decode.h"
 
 bool WritePngFile(const std::string& path, const Image& image, bool withAlpha, std::string* error) {
     png_image info;

@@ -1,4 +1,4 @@
-// PNG files: written through libpng, read through the one decoder (sim/game/png_decode.h).
+// PNG files: written through libpng, read through the one decoder (codecs/png_decode.h).
 #pragma once
 
 #include <string>

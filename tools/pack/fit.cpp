@@ -5,7 +5,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "pack/codecs.h"
+#include "codecs/codecs.h"
 #include "pack/pack.h"
 
 const int kPackSizes[3] = {128, 256, 512};

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "codecs/png_decode.h"
 #include "display/station_table.h"
-#include "game/png_decode.h"
 #include "pack/pack.h"
 #include "preview/files.h"
 #include "report/report.h"

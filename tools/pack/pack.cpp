@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "codecs/codecs.h"
 #include "display/station_table.h"
 #include "pack/pack.h"
 #include "render/text.h"
-#include "pack/codecs.h"
 #include "report/report.h"
 
 namespace {

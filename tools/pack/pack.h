@@ -17,12 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "render/image.h"
-
-enum class PackFit {
-    kInside, // the whole picture inside the square, centred on transparency
-    kFill,   // the square filled, the picture's longer side cropped evenly
-};
+#include "codecs/picture.h"
 
 enum class PackMissing {
     kPlaceholder, // a station without a picture keeps its placeholder badge
@@ -38,28 +33,6 @@ struct PackOptions {
 // The sizes a pack may have, and whether size is one of them.
 extern const int kPackSizes[3];
 bool IsPackSize(int size);
-
-// A picture is read when its file has at most kPackFileByteLimit bytes and its header at most
-// kPackMaxPixels pixels (a 100-megapixel photo). What is held of it decoded is at most
-// kPackHeldPixels (64 MB as 8-bit RGBA), so that any such picture becomes a logo within 256 MB:
-// a JPEG decodes scaled down by 2, 4 or 8 where that still leaves enough pixels for the output,
-// a larger PNG, GIF or WebP is shrunk by a whole factor as its rows are read. The logo files the
-// plug-in reads keep their own, smaller bounds (game/png_decode.h).
-enum : uint64_t { kPackFileByteLimit = 64u << 20 };
-enum { kPackMaxPixels = 100 * 1000 * 1000, kPackHeldPixels = 4096 * 4096 };
-
-// What decoding found out beside the pixels, for the report's line of the logo.
-struct PictureFacts {
-    int ownWidth = 0, ownHeight = 0; // the picture's own size, as a viewer shows it (upright)
-    int orientation = 1;             // the EXIF orientation it was turned upright from (1: none)
-    bool animated = false;           // an animation, of which the first frame was used
-    std::string profile;             // the ICC profile converted to sRGB, by its own name
-    std::string profileUnused;       // why a profile it has was not applied
-};
-
-// The facts in words for the report, each after ", " ("turned upright (EXIF orientation 6),
-// colours converted to sRGB from its profile 'Adobe RGB (1998)'"); empty when there is none.
-std::string PictureFactWords(const PictureFacts& facts);
 
 // One picture given to the maker: its name as the modder knows it (a path or a file name) and
 // either its bytes, or pixels a front end decoded, or why the front end could not read it.
@@ -106,19 +79,10 @@ std::string PackSummary(const PackResult& pack);
 // "Jah Radio (1).jpg" and "msx.png.png" are for head, head, rise, jah and msx.
 int MatchStation(const std::string& pictureName);
 
-// Decodes a picture's bytes into 8-bit RGBA, upright and in sRGB, refusing what is broken, of
-// an unknown kind or beyond the bounds above, with the reason. outputSize and fit say how far a
-// large picture may be decoded scaled down. facts, when given, gets what the report says of it.
-bool DecodePicture(const std::string& bytes, int outputSize, PackFit fit, Image* picture, std::string* error,
-                   PictureFacts* facts = nullptr);
-
 // The picture fitted into a size x size square as options say: scaled by area averaging (and
 // bilinear enlargement), with premultiplied alpha in linear light, so that edges gain no dark
 // fringe and colours keep their brightness. A picture already of that size is kept as it is.
 Image FitPicture(const Image& picture, int size, PackFit fit);
-
-// The picture as an 8-bit RGBA, non-interlaced PNG.
-bool EncodePng(const Image& picture, std::string* png, std::string* error);
 
 // The whole pack: every picture decoded, matched and fitted, the eleven files (or fewer, with
 // kLeaveEmpty) and the report. A picture given a station by hand (PackPicture::station) is

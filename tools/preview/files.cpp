@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "game/png_decode.h"
+#include "codecs/png_decode.h"
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
     FILE* file = fopen(path.c_str(), "rb");

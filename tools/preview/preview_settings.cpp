@@ -18,9 +18,7 @@ PreviewSettings PreviewSettingsFrom(const ReadSettings& read) {
 }
 
 void ParsePreviewSettings(const std::string& text, PreviewSettings* settings) {
-    ReadSettings read;
-    SettingsReport("", text, 1920, 1080, &read);
-    *settings = PreviewSettingsFrom(read);
+    *settings = PreviewSettingsFrom(ReadSettingsText(text));
 }
 
 bool CheckPreviewFolder(const std::string& path, const PreviewSettings& settings, std::string* error) {

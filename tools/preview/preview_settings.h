@@ -1,6 +1,6 @@
 // What the preview itself needs from a player's settings file: where the plug-in will look for
 // the logos (Folder) and where its strip stands (Size, Y, Gap, SideScale), so that taps land on
-// it. Taken from the settings report, which reads the file with the plug-in's own reader.
+// it. Read with the plug-in's own reader, as the settings report reads the file (ReadSettingsText).
 #pragma once
 
 #include <string>

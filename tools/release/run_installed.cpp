@@ -59,11 +59,11 @@ int Fail(const std::string& message) {
 bool DrawStill(const std::string& configDir, uint32_t ms, int width, int height, Image* frame, std::string* error) {
     std::string settingsBytes;
     if (!ReadWholeFile(configDir + "/" + SETTINGS_FILE_NAME, &settingsBytes, error)) return false;
-    ReadSettings read;
-    SettingsReport(SETTINGS_FILE_NAME, settingsBytes, width, height, &read);
+    PreviewSettings settings;
+    ParsePreviewSettings(settingsBytes, &settings);
     Timeline story;
     if (!ParseTimeline(kDefaultTimeline, "built-in timeline", &story, error)) return false;
-    StoryPlayer player(story, TapPositions(PreviewSettingsFrom(read), width, height), [](uint32_t, const std::string&) {});
+    StoryPlayer player(story, TapPositions(settings, width, height), [](uint32_t, const std::string&) {});
     *frame = Image(width, height);
     for (uint32_t now : StillMoments(story, ms)) {
         SimPlayMoment(now, [&] {

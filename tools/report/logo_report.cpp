@@ -4,8 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "codecs/png_decode.h"
 #include "display/station_table.h"
-#include "game/png_decode.h"
 #include "report/report.h"
 
 namespace {

@@ -81,6 +81,10 @@ struct ReadSettings {
 std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::string& bytes, int screenWidth,
                                        int screenHeight, ReadSettings* read = nullptr);
 
+// The settings alone, read from bytes exactly as SettingsReport reads them, with no report: for a
+// tool that needs a few values (where the strip stands, the folder) and not the report's words.
+ReadSettings ReadSettingsText(const std::string& bytes);
+
 // Whether texdb/<folder>/ climbs out of texdb (Folder=../x): the plug-in takes such a folder as
 // it is, but the preview and the studio lay logos out only inside texdb, so they leave every slot
 // empty for it (the settings report says so).
@@ -97,7 +101,7 @@ struct PackFile {
     std::string refused;
 };
 
-// What a logo file's bytes are. A PNG's verdict is the one decoder's (sim/game/png_decode.h),
+// What a logo file's bytes are. A PNG's verdict is the one decoder's (codecs/png_decode.h),
 // the decoder of the substitute game's image reader: kPng means its slot fills.
 enum class LogoFormat { kPng, kBrokenPng, kJpeg, kGif, kOther };
 struct LogoFacts {

@@ -333,12 +333,58 @@ int SettingNamed(const std::string& key) {
     return setting;
 }
 
-struct Reader {
+// The plug-in's reading of a file, piece by piece: the settings it ends with and the line that
+// last set each. The report's reader builds on it; the preview takes only this.
+struct PluginReading {
+    State state = kDefaults;
+    int lastLine[kSettingCount] = {};
+
+    // One piece through the plug-in's reader; returns the setting it set, or -1.
+    int Take(const std::string& piece, int line) {
+        int setting = SettingSetBy(piece);
+        Restore(state);
+        Apply(piece);
+        state = Capture();
+        if (setting >= 0) lastLine[setting] = line;
+        return setting;
+    }
+
+    ReadSettings Result() const {
+        ReadSettings read;
+#define READ_SETTING(key, ...)                                              \
+        memcpy(&read.key, state.bytes[kSetting##key], sizeof(read.key));   \
+        read.line.key = lastLine[kSetting##key];
+        SETTINGS_TABLE(READ_SETTING)
+#undef READ_SETTING
+        return read;
+    }
+};
+
+// Cuts bytes as the plug-in's fgets does (pieces of at most 255 bytes, each ending after a line
+// feed if one comes sooner) and hands each to take with its line and the column it starts at.
+template <class Take>
+void CutIntoPieces(const std::string& bytes, Take take) {
+    int line = 1;
+    size_t column = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t feed = bytes.find('\n', at);
+        size_t end = feed == std::string::npos ? bytes.size() : feed + 1;
+        if (end - at > 255) end = at + 255;
+        take(bytes.substr(at, end - at), line, column);
+        if (bytes[end - 1] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            column += end - at;
+        }
+        at = end;
+    }
+}
+
+struct Reader : PluginReading {
     std::string file;
     TextForm form;
     std::vector<ReportLine> lines;
-    State state = kDefaults;
-    int lastLine[kSettingCount] = {};
     // Every line that set something, for the ones a later line overrides.
     struct Set {
         int setting, line;
@@ -358,10 +404,7 @@ struct Reader {
         size_t nul = piece.find('\0');
         std::string seen = piece.substr(0, nul); // what the reader sees: up to the first NUL
         std::string text = WithoutLineEnd(seen);
-        int setting = SettingSetBy(piece);
-        Restore(state);
-        Apply(piece);
-        state = Capture();
+        int setting = Take(piece, line);
 
         std::string where = column > 0 ? "bytes " + std::to_string(column + 1) + "-" +
                                              std::to_string(column + WithoutLineEnd(piece).size()) + " of the line"
@@ -389,7 +432,6 @@ struct Reader {
 
         if (setting >= 0) {
             Setting s = kSettings[setting];
-            lastLine[setting] = line;
             sets.push_back({setting, line, lines.size(), text});
             std::string rawValue = text.substr(text.find('=') + 1);
             std::string value = ValueText(state, setting);
@@ -622,21 +664,7 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     Reader reader;
     reader.file = fileName;
     reader.form = InspectTextForm(bytes);
-    int line = 1;
-    size_t column = 0;
-    for (size_t at = 0; at < bytes.size();) {
-        size_t feed = bytes.find('\n', at);
-        size_t end = feed == std::string::npos ? bytes.size() : feed + 1;
-        if (end - at > 255) end = at + 255;
-        reader.Piece(bytes.substr(at, end - at), line, column);
-        if (bytes[end - 1] == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            column += end - at;
-        }
-        at = end;
-    }
+    CutIntoPieces(bytes, [&](const std::string& piece, int line, size_t column) { reader.Piece(piece, line, column); });
     reader.Overrides();
     reader.TextFormWarning();
     Restore(before);
@@ -648,13 +676,8 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
                           std::string(kSettings[i].key) + "=" + ValueText(s, i) + (reader.lastLine[i] ? "" : " (default)")});
     report.insert(report.end(), reader.lines.begin(), reader.lines.end());
 
-    ReadSettings r;
+    const ReadSettings r = reader.Result();
     const int* l = reader.lastLine;
-#define READ_SETTING(key, ...)                                              \
-    memcpy(&r.key, s.bytes[kSetting##key], sizeof(r.key));                  \
-    r.line.key = l[kSetting##key];
-    SETTINGS_TABLE(READ_SETTING)
-#undef READ_SETTING
     if (read) *read = r;
 
     // What the values draw on this screen, as the strip's layout places it.
@@ -706,6 +729,14 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
                                      ", is done: the strip never shows at full strength");
     if (r.Time < 0) warn(l[kSettingTime], named(kSettingTime) + ": below 0 counts as 0, the strip stays as long as the game shows the station name");
     return report;
+}
+
+ReadSettings ReadSettingsText(const std::string& bytes) {
+    const State before = Capture();
+    PluginReading reading;
+    CutIntoPieces(bytes, [&](const std::string& piece, int line, size_t) { reading.Take(piece, line); });
+    Restore(before);
+    return reading.Result();
 }
 
 bool FolderLeavesTexdb(const std::string& folder) { return ("/" + folder + "/").find("/../") != std::string::npos; }

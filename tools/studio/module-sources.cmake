@@ -8,7 +8,7 @@ set(DIALGLYPHS_STUDIO_SUBSTITUTE_SOURCES
   sim/session/session.cpp
   sim/game/game.cpp
   sim/game/images.cpp
-  sim/game/png_decode.cpp
+  codecs/png_decode.cpp
   tools/report/report_text.cpp
   tools/report/setting_text.cpp
   tools/report/settings_report.cpp

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "codecs/png_decode.h"
 #include "display/station_table.h"
-#include "game/png_decode.h"
 #include "game/sim_game.h"
 #include "host/mod_info.h"
 #include "loader/sim_loader.h"

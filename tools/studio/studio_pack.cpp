@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/codecs.h"
+#include "codecs/png_decode.h"
 #include "display/station_table.h"
-#include "game/png_decode.h"
-#include "pack/codecs.h"
 #include "pack/pack.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <lcms2.h>
 
-#include "pack/codecs.h"
+#include "codecs/codecs.h"
 
 namespace {
 

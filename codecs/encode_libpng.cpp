@@ -3,7 +3,7 @@
 
 #include <png.h>
 
-#include "pack/pack.h"
+#include "codecs/picture.h"
 
 bool EncodePng(const Image& picture, std::string* png, std::string* error) {
     png_image info;

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "pack/pack.h"
-#include "render/image.h"
+#include "codecs/rgba_image.h"
+#include "codecs/picture.h"
 
 // False with a reason when a picture of width x height is beyond kPackMaxPixels.
 bool PictureSizeAllowed(uint64_t width, uint64_t height, std::string* error);

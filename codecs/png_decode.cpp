@@ -1,4 +1,4 @@
-#include "game/png_decode.h"
+#include "codecs/png_decode.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "pack/codecs.h"
+#include "codecs/codecs.h"
 
 namespace {
 

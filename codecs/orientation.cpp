@@ -2,7 +2,7 @@
 // how the picture is to be turned, which every browser and viewer applies.
 #include <string.h>
 
-#include "pack/codecs.h"
+#include "codecs/codecs.h"
 
 namespace {
 

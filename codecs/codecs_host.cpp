@@ -9,8 +9,8 @@
 #include <jerror.h>
 #include <gif_lib.h>
 
-#include "pack/codecs.h"
-#include "pack/pack.h"
+#include "codecs/codecs.h"
+#include "codecs/picture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "game/png_decode.h"
-#include "pack/codecs.h"
-#include "pack/pack.h"
+#include "codecs/codecs.h"
+#include "codecs/picture.h"
+#include "codecs/png_decode.h"
 
 bool PictureSizeAllowed(uint64_t width, uint64_t height, std::string* error) {
     if (width == 0 || height == 0) {
