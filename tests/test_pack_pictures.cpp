@@ -742,7 +742,8 @@ TEST(PackReferenceImages, BrokenTruncatedAndPatchedCopiesAreRefusedByName) {
         {"game.jpg", arithmetic.substr(0, arithmetic.size() * 2 / 3), "a broken JPEG (cut short)"},
         {"msx.jpg", Read(images + "/testorig12.jpg"),
          "a 12-bit JPEG, which this tool cannot read: save it as an ordinary 8-bit JPEG or PNG"},
-        {"flashbk.gif", gif.substr(0, gif.size() / 2), "a broken GIF"},
+        {"flashbk.gif", gif.substr(0, gif.size() / 2), "a broken GIF (Failed to read from given file): its data is "
+                                                       "damaged or cut short; use a whole, undamaged copy"},
         {"chatter.gif", gifScreen(gif, 65535, 65535), "65535x65535 is more than 100 megapixels"},
         {"none.gif", gifFrameWidth(gif, 4000), "reaches past its 320x200 screen"},
         {"mp3.gif", gifFrameWidth(gifScreen(gif, 4000, 200), 4000), "a broken GIF"},

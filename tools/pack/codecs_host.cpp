@@ -202,7 +202,9 @@ int GifRead(GifFileType* gif, GifByteType* into, int count) {
 
 std::string GifReason(int code) {
     const char* text = GifErrorString(code);
-    return std::string("a broken GIF (") + (text ? text : "unreadable") + ")";
+    return std::string("a broken GIF (") + (text ? text : "unreadable") +
+           "): its data is damaged or cut short; use a whole, undamaged copy, or open it in an editor and save "
+           "it again";
 }
 
 } // namespace
