@@ -99,7 +99,7 @@ TEST(PersonalPackage, TheNameSaysWhichPackAndKeepsToSafeBytes) {
 }
 
 TEST(PersonalPackage, SettingsThatAreNotTextAreRefusedNamingTheFileAndWhy) {
-    const std::string utf16("S\0i\0z\0e\0=\0" "0\0.\0" "3\0\n\0", 22);
+    const std::string utf16("S\0i\0z\0e\0=\0" "0\0.\0" "3\0\n\0", 18);
     const struct {
         std::string bytes;
         const char* says; // empty: taken
