@@ -202,7 +202,9 @@ int GifRead(GifFileType* gif, GifByteType* into, int count) {
 
 std::string GifReason(int code) {
     const char* text = GifErrorString(code);
-    return std::string("a broken GIF (") + (text ? text : "unreadable") + ")";
+    return std::string("a broken GIF (") + (text ? text : "unreadable") +
+           "): its data is damaged or cut short; use a whole, undamaged copy, or open it in an editor and save "
+           "it again";
 }
 
 } // namespace
@@ -271,21 +273,33 @@ bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* 
             out[3] = 255;
         }
     };
+    // Interlaced frames come in four passes of rows: every eighth from 0, from 4, every fourth
+    // from 2, every second from 1.
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
     Image decoded;
     int factor = ShrinkFactor((uint64_t)width, (uint64_t)height);
     if (factor > 1) {
-        // Too large to hold: the screen's rows shrunk as the frame's arrive, which an interlaced
-        // frame's do not in order.
-        if (frame.Interlace)
-            return fail("an interlaced GIF of " + std::to_string(width) + "x" + std::to_string(height) +
-                        ", too large to read within the pack maker's memory: save it as PNG");
+        // Too large to hold: the screen's rows shrunk in order. An interlaced frame's rows arrive
+        // in four passes, so its palette indices are held first (a byte a pixel, at most 100 MB
+        // of a 100-megapixel frame, where its colours would take four times that).
+        std::vector<GifPixelType> indices;
+        if (frame.Interlace) {
+            indices.resize((size_t)frame.Width * (size_t)frame.Height);
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kStart[pass]; y < frame.Height; y += kStep[pass])
+                    if (DGifGetLine(gif, &indices[(size_t)y * (size_t)frame.Width], frame.Width) == GIF_ERROR)
+                        return fail(GifReason(gif->Error));
+        }
         RowShrinker shrinker;
         StartShrinking(&shrinker, width, height, factor);
         std::vector<uint8_t> row((size_t)width * 4);
         for (int y = 0; y < height; ++y) {
             memset(row.data(), 0, row.size()); // transparent where the first frame does not reach
             if (y >= frame.Top && y < frame.Top + frame.Height) {
-                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return fail(GifReason(gif->Error));
+                if (frame.Interlace)
+                    memcpy(line.data(), &indices[(size_t)(y - frame.Top) * (size_t)frame.Width], line.size());
+                else if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
+                    return fail(GifReason(gif->Error));
                 paint(row.data());
             }
             ShrinkRow(&shrinker, row.data());
@@ -293,8 +307,6 @@ bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* 
         decoded = std::move(shrinker.out);
     } else {
         decoded = Image(width, height); // transparent where the first frame does not reach
-        // Interlaced frames come in four passes of rows.
-        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
         int passes = frame.Interlace ? 4 : 1;
         for (int pass = 0; pass < passes; ++pass)
             for (int y = frame.Interlace ? kStart[pass] : 0; y < frame.Height; y += frame.Interlace ? kStep[pass] : 1) {
@@ -321,6 +333,9 @@ bool DecodeGifFirstFrame(const std::string& bytes, Image* picture, std::string* 
     }
     DGifCloseFile(gif, &code);
     facts->animated = animated;
+    // Its own size, not what was held of it: a GIF has no orientation.
+    facts->ownWidth = width;
+    facts->ownHeight = height;
     *picture = std::move(decoded);
     return true;
 }

@@ -742,7 +742,8 @@ TEST(PackReferenceImages, BrokenTruncatedAndPatchedCopiesAreRefusedByName) {
         {"game.jpg", arithmetic.substr(0, arithmetic.size() * 2 / 3), "a broken JPEG (cut short)"},
         {"msx.jpg", Read(images + "/testorig12.jpg"),
          "a 12-bit JPEG, which this tool cannot read: save it as an ordinary 8-bit JPEG or PNG"},
-        {"flashbk.gif", gif.substr(0, gif.size() / 2), "a broken GIF"},
+        {"flashbk.gif", gif.substr(0, gif.size() / 2), "a broken GIF (Failed to read from given file): its data is "
+                                                       "damaged or cut short; use a whole, undamaged copy"},
         {"chatter.gif", gifScreen(gif, 65535, 65535), "65535x65535 is more than 100 megapixels"},
         {"none.gif", gifFrameWidth(gif, 4000), "reaches past its 320x200 screen"},
         {"mp3.gif", gifFrameWidth(gifScreen(gif, 4000, 200), 4000), "a broken GIF"},
@@ -876,41 +877,91 @@ TEST(PackLargePictures, HundredMegapixelJpegAndPngBecomeLogosWithin256Megabytes)
     RunCommandLine("rm -rf '" + folder + "'", &output);
 }
 
-// A GIF of one red frame on a screen larger than is held: read a row at a time and shrunk, or,
-// interlaced, refused saying what to do.
-std::string RedFrameGif(int screenWidth, int screenHeight, int left, int top, int width, int height, bool interlaced) {
+// A GIF of one frame on a screen: its rows given by row(y, line) as palette indices into red,
+// blue, green and white, written in the order an interlaced frame stores them when asked.
+std::string FrameGif(int screenWidth, int screenHeight, int left, int top, int width, int height, bool interlaced,
+                     const std::function<void(int, GifPixelType*)>& row) {
     std::string bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, [](GifFileType* file, const GifByteType* data, int count) {
         ((std::string*)file->UserData)->append((const char*)data, (size_t)count);
         return count;
     }, &error);
-    GifColorType colours[2] = {{0, 0, 0}, {255, 0, 0}};
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifPutScreenDesc(gif, screenWidth, screenHeight, 1, 0, map);
+    GifColorType colours[4] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, screenWidth, screenHeight, 2, 0, map);
     EGifPutImageDesc(gif, left, top, width, height, interlaced, nullptr);
-    std::vector<GifPixelType> line((size_t)width, 1);
-    for (int y = 0; y < height; ++y) EGifPutLine(gif, line.data(), width);
+    std::vector<GifPixelType> line((size_t)width);
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
+        for (int y = interlaced ? kStart[pass] : 0; y < height; y += interlaced ? kStep[pass] : 1) {
+            row(y, line.data());
+            EGifPutLine(gif, line.data(), width);
+        }
     GifFreeMapObject(map);
     EGifCloseFile(gif, &error);
     return bytes;
 }
 
+// Red above, blue below, with a green band of rows every tenth of the way down, so that rows
+// put in the wrong place show.
+std::function<void(int, GifPixelType*)> BandedRows(int width, int height) {
+    return [=](int y, GifPixelType* line) {
+        memset(line, (y * 10 / height) % 2 ? 2 : y < height / 2 ? 0 : 1, (size_t)width);
+    };
+}
+
+// A GIF larger than is held is shrunk as its rows arrive; an interlaced one, whose rows arrive
+// out of order, gives the same picture from its palette indices held first.
 TEST(PackLargePictures, AGifLargerThanIsHeldIsShrunkAsItsRowsArrive) {
     Image picture;
     std::string error;
-    ASSERT_TRUE(DecodePicture(RedFrameGif(6000, 4000, 3000, 1000, 400, 200, false), 256, PackFit::kInside, &picture,
+    auto band = BandedRows(400, 200);
+    ASSERT_TRUE(DecodePicture(FrameGif(6000, 4000, 3000, 1000, 400, 200, false, band), 256, PackFit::kInside, &picture,
                               &error))
         << error;
     ASSERT_EQ(picture.width, 3000);
     ASSERT_EQ(picture.height, 2000);
-    EXPECT_TRUE(Near(picture.At(1600, 550), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(picture.At(1600, 502), {255, 0, 0}, 0));
+    EXPECT_TRUE(Near(picture.At(1600, 515), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(picture.At(1600, 585), {0, 0, 255}, 0));
     EXPECT_EQ(picture.At(1600, 550)[3], 255);
     EXPECT_EQ(picture.At(1400, 550)[3], 0); // left of the frame
     EXPECT_EQ(picture.At(1600, 605)[3], 0); // below it
-    EXPECT_FALSE(DecodePicture(RedFrameGif(6000, 4000, 3000, 1000, 400, 200, true), 256, PackFit::kInside, &picture,
-                               &error));
-    EXPECT_EQ(error, "an interlaced GIF of 6000x4000, too large to read within the pack maker's memory: save it as PNG");
+    Image interlaced;
+    ASSERT_TRUE(DecodePicture(FrameGif(6000, 4000, 3000, 1000, 400, 200, true, band), 256, PackFit::kInside,
+                              &interlaced, &error))
+        << error;
+    ASSERT_EQ(interlaced.width, picture.width);
+    ASSERT_EQ(interlaced.height, picture.height);
+    EXPECT_TRUE(interlaced.rgba == picture.rgba);
+}
+
+// An interlaced GIF of 100 megapixels (a few kilobytes of file) made into a logo by the command
+// line in a process of its own, whose peak memory is measured: under 256 MB.
+TEST(PackLargePictures, AHundredMegapixelInterlacedGifBecomesALogoWithin256Megabytes) {
+    const std::string folder = TempFolder();
+    const int w = 12000, h = 8333;
+    std::string error;
+    ASSERT_TRUE(WriteWholeFile(folder + "/rise.gif", FrameGif(w, h, 0, 0, w, h, true, BandedRows(w, h)), &error)) << error;
+    std::string output;
+    ASSERT_EQ(RunCommandLine(std::string(DIALGLYPHS_PACK_PATH) + " --leave-empty --out '" + folder + "/out' '" + folder +
+                                 "/rise.gif'",
+                             &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("logo: 12000x8333 from"), std::string::npos) << output;
+    long peak = ChildrenPeakMegabytes();
+    if (!UnderSanitizer()) EXPECT_LT(peak, 256) << peak << " MB at its peak";
+    printf("rise.gif: peak %ld MB\n", peak);
+    Image made;
+    PictureFacts facts;
+    ASSERT_TRUE(DecodePicture(Read(folder + "/out/rise.png"), 256, PackFit::kInside, &made, &error, &facts)) << error;
+    const int inside = 256 * h / w, top = (256 - inside) / 2; // fitted inside its square, centred
+    EXPECT_TRUE(Near(made.At(128, top + inside * 5 / 100), {255, 0, 0}, 8));
+    EXPECT_TRUE(Near(made.At(128, top + inside * 15 / 100), {0, 255, 0}, 8));
+    EXPECT_TRUE(Near(made.At(128, top + inside * 85 / 100), {0, 0, 255}, 8));
+    RunCommandLine("rm -rf '" + folder + "'", &output);
 }
 
 // A lossy WebP larger than is held is decoded scaled down by libwebp itself; a lossless one,

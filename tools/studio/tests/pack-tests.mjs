@@ -6,10 +6,10 @@
 // library itself draws the very frames the studio shows for the same settings and pack.
 // usage: node pack-tests.mjs SITE_DIR BUILD_DIR ARM_BUILD_DIR FIXTURES_DIR
 // Prints one line per test and exits 1 when any failed.
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {dirname, join, resolve} from 'node:path';
+import {basename, dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {deflateSync, gzipSync} from 'node:zlib';
 import {PHONE, openCheckedPage, openStudio, runTests} from './browser.mjs';
@@ -249,6 +249,68 @@ function differingBytes(a, b) {
   return count;
 }
 
+// What dialglyphs-pack says of each picture it refuses (it exits 1 then): file name -> the words
+// after its name.
+function commandLineRefusals(files, name) {
+  const input = join(work, name + '-pictures'), out = join(work, name + '-pack');
+  mkdirSync(input, {recursive: true});
+  for (const file of files) writeFileSync(join(input, file.name), file.buffer);
+  const run = spawnSync(join(build, 'dialglyphs-pack'), ['--leave-empty', '--out', out, input], {encoding: 'utf8'});
+  const refusals = {};
+  for (const line of run.stdout.split('\n')) {
+    const found = /^(.*?): (refused: .*)$/.exec(line);
+    if (found) refusals[basename(found[1])] = found[2];
+  }
+  return {refusals, made: existsSync(out) ? readdirSync(out) : []};
+}
+
+// A GIF of one frame filling its screen of width x height, its rows one of four palette colours
+// each (rowIndex(y)), interlaced or not, coded here with GIF's LZW (no file of 100 MP kept).
+function rowsGif(width, height, interlaced, rowIndex) {
+  const bytes = [];
+  const u16 = (v) => bytes.push(v & 255, v >> 8);
+  bytes.push(...Buffer.from('GIF89a', 'latin1'));
+  u16(width), u16(height), bytes.push(0x91, 0, 0); // a global table of 4 colours
+  bytes.push(255, 0, 0, 0, 0, 255, 0, 255, 0, 255, 255, 255); // red, blue, green, white
+  bytes.push(0x2c), u16(0), u16(0), u16(width), u16(height), bytes.push(interlaced ? 0x40 : 0);
+  bytes.push(2); // the smallest code size: 2 bits of colour
+  const codes = [];
+  let bits = 0, count = 0, size = 3, next = 6;
+  const emit = (code) => {
+    bits |= code << count, count += size;
+    while (count >= 8) codes.push(bits & 255), bits >>>= 8, count -= 8;
+  };
+  const table = new Int32Array(4096 * 4).fill(-1);
+  emit(4);
+  let prefix = -1;
+  const starts = interlaced ? [[0, 8], [4, 8], [2, 4], [1, 2]] : [[0, 1]];
+  for (const [start, step] of starts)
+    for (let y = start; y < height; y += step) {
+      const k = rowIndex(y);
+      for (let x = 0; x < width; x++) {
+        if (prefix < 0) { prefix = k; continue; }
+        const known = table[prefix * 4 + k];
+        if (known >= 0) { prefix = known; continue; }
+        emit(prefix);
+        if (next < 4096) {
+          table[prefix * 4 + k] = next++;
+          if (next > 1 << size && size < 12) size++;
+        } else {
+          emit(4), table.fill(-1), size = 3, next = 6;
+        }
+        prefix = k;
+      }
+    }
+  emit(prefix), emit(5);
+  if (count > 0) codes.push(bits & 255);
+  for (let at = 0; at < codes.length; at += 255) {
+    const block = codes.slice(at, at + 255);
+    bytes.push(block.length, ...block);
+  }
+  bytes.push(0, 0x3b);
+  return Buffer.from(bytes);
+}
+
 const armRun = `qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=${arm}/bionic ${arm}/dialglyphs-run-installed`;
 
 const tests = {
@@ -398,6 +460,94 @@ const tests = {
     if (!cliMade['jah.png']) check(/^jah\.png: refused: /m.test(report), 'the 100 MP PNG is not named:\n' + report);
     check(memory <= 256 * 1048576, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB`);
     console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB; the PNG ${cliMade['jah.png'] ? 'made' : 'refused by both'}`);
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async 'the broken, cut-short and patched copies of libjpeg-turbo\'s and giflib\'s pictures are refused by name as on the command line'() {
+    // Each reference picture broken as files break: cut short, bytes of its picture data
+    // changed, its header patched to claim huge sizes. Each is refused by name with the command
+    // line's very words, the good picture beside them is still made, and the page goes on.
+    const read = (name) => readFileSync(picturePath(name));
+    const jpeg = read('testorig.jpg'), arithmetic = read('testimgari.jpg');
+    const gif = read('porsche.gif'), interlacedGif = read('treescap-interlaced.gif');
+    const scanData = (bytes) => bytes.indexOf(Buffer.from([0xff, 0xda])) + 14;
+    const sof = (bytes) => [0xc0, 0xc1, 0xc2, 0xc9].map((m) => bytes.indexOf(Buffer.from([0xff, m]))).find((at) => at >= 0);
+    const patched = (bytes, at, values) => {
+      const copy = Buffer.from(bytes);
+      values.forEach((v, i) => { copy[at + i] = v & 255; });
+      return copy;
+    };
+    const patchedSize = (bytes, w, h) => patched(bytes, sof(bytes) + 5, [h >> 8, h, w >> 8, w]);
+    const gifScreen = (bytes, w, h) => patched(bytes, 6, [w, w >> 8, h, h >> 8]);
+    const gifFrameWidth = (bytes, w) => patched(bytes, 13 + 3 * (2 << (bytes[10] & 7)) + 5, [w, w >> 8]);
+    const claimingPng = (w, h) => { // a small PNG whose header, its checksum made good, claims more
+      const png = Buffer.from(gradientPng(64, 64));
+      png.writeUInt32BE(w, 16), png.writeUInt32BE(h, 20);
+      png.writeUInt32BE(crc32(png.subarray(12, 29)) >>> 0, 29);
+      return png;
+    };
+    const cases = [
+      ['a cut-short JPEG', jpeg.subarray(0, jpeg.length >> 1), 'a broken JPEG (cut short)'],
+      ['eight bytes of picture data zeroed', patched(jpeg, scanData(jpeg) + 1500, new Array(8).fill(0)), 'a broken JPEG (Corrupt JPEG data'],
+      ['stray restart markers', patched(jpeg, scanData(jpeg) + 3000, [0xff, 0xd0, 0xff, 0xd1, 0xff, 0xd2, 0xff, 0xd3]),
+       'a broken JPEG (Corrupt JPEG data'],
+      ['a JPEG claiming 30000x30000', patchedSize(jpeg, 30000, 30000), '30000x30000 is more than 100 megapixels'],
+      ['a JPEG claiming 10000x9000', patchedSize(jpeg, 10000, 9000), 'a broken JPEG (Corrupt JPEG data'],
+      ['a cut-short arithmetic JPEG', arithmetic.subarray(0, Math.floor(arithmetic.length * 2 / 3)), 'a broken JPEG (cut short)'],
+      ['a 12-bit JPEG', read('testorig12.jpg'), 'a 12-bit JPEG, which this tool cannot read: save it as an ordinary 8-bit JPEG or PNG'],
+      ['a cut-short GIF', gif.subarray(0, gif.length >> 1), 'a broken GIF'],
+      ['a GIF claiming 65535x65535', gifScreen(gif, 65535, 65535), '65535x65535 is more than 100 megapixels'],
+      ['a GIF frame past its screen', gifFrameWidth(gif, 4000), 'reaches past its 320x200 screen'],
+      ['a GIF frame wider than its data', gifFrameWidth(gifScreen(gif, 4000, 200), 4000), 'a broken GIF'],
+      ['a cut-short interlaced GIF', interlacedGif.subarray(0, interlacedGif.length - 40), 'a broken GIF'],
+      ['a PNG claiming 90 megapixels', claimingPng(10000, 9000), 'a broken PNG ('],
+    ];
+    const page = await openPage('index.html#screen=1920x1080');
+    // Each station takes one picture, so the copies go in two rounds, with a good picture each.
+    const stems = (await page.evaluate(() => state.stations.map(({stem}) => stem))).filter((stem) => stem !== 'dcfm');
+    const good = {name: 'Double Clef FM.jpg', mimeType: 'image/jpeg', buffer: jpeg};
+    for (const round of [cases.slice(0, stems.length), cases.slice(stems.length)]) {
+      const files = round.map(([, buffer], i) => {
+        const type = buffer[0] === 0xff ? 'jpg' : buffer[0] === 0x47 ? 'gif' : 'png';
+        return {name: `${stems[i]}.${type}`, mimeType: '', buffer};
+      });
+      const made = await studioPack(page, [...files, good], {size: 256, fill: false});
+      const report = await packReport(page);
+      const cli = commandLineRefusals([...files, good], `broken-${files.length}`);
+      for (const [i, [what, , reason]] of round.entries()) {
+        const name = files[i].name;
+        const line = report.split('\n').find((l) => l.startsWith(name + ': refused: '));
+        check(line, `${what} (${name}) is not refused by name:\n${report}`);
+        check(line.includes(reason), `${what} (${name}): "${line}" does not say "${reason}"`);
+        check(line === `${name}: ${cli.refusals[name]}`, `${what}: the studio says "${line}", the command line "${name}: ${cli.refusals[name]}"`);
+      }
+      check(Object.keys(made).join(' ') === 'dcfm.png' && cli.made.join(' ') === 'dcfm.png',
+            `the studio made ${Object.keys(made).join(' ')}, the command line ${cli.made.join(' ')}:\n${report}`);
+    }
+    // The page still draws its strip with the good logo.
+    const drawn = await page.evaluate(() => Number(document.getElementById('screen').dataset.drawn));
+    await page.waitForFunction((d) => Number(document.getElementById('screen').dataset.drawn) > d, drawn, {timeout: 15000});
+    check(page.problems.length === 0, page.problems.join('; '));
+    await page.close();
+  },
+
+  async 'a 100 MP interlaced GIF becomes the command line\'s logo, within the module\'s memory'() {
+    // Its rows arrive in four passes, so the pack maker holds its palette indices (100 MB), not
+    // its colours. Red above, blue below, with a green band every tenth of the way down.
+    const w = 12000, h = 8333;
+    const files = [{name: 'rise.gif', mimeType: 'image/gif',
+                    buffer: rowsGif(w, h, true, (y) => (Math.floor(y * 10 / h) % 2 ? 2 : y < h / 2 ? 0 : 1))}];
+    const page = await openPage('index.html#screen=1920x1080');
+    const studioMade = await studioPack(page, files, {size: 256, fill: false});
+    const report = await packReport(page);
+    const memory = await page.evaluate(() => window.studio.pack.memory());
+    const cliMade = commandLinePack(files, {size: 256, fill: false}, 'interlaced-gif');
+    check(/^rise\.png: logo: 12000x8333 from rise\.gif/m.test(report), 'the 100 MP GIF is not made:\n' + report);
+    check(studioMade['rise.png'] && studioMade['rise.png'].equals(cliMade['rise.png']),
+          'the 100 MP interlaced GIF did not become the command line\'s logo:\n' + report);
+    check(memory <= 256 * 1048576, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB`);
+    console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB`);
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();
   },
