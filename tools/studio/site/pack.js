@@ -154,6 +154,7 @@ async function makePack() {
     state.logos = files;
     scheduleRestart('logo pack made');
   }
+  if ($('drop-note').textContent === FORGOTTEN) $('drop-note').textContent = '';
   showPack();
   await keepPack();
 }
@@ -425,13 +426,15 @@ async function downloadPackage() {
 }
 
 // The pictures, the pack and its options forgotten: a fresh start.
+const FORGOTTEN = 'The pictures and the pack are forgotten: the placeholder logos play.';
+
 async function forgetPack() {
   pack.pictures = [];
   $('pack-size').value = '256';
   $('pack-fit').value = 'inside';
   $('pack-missing').value = 'placeholder';
   await remakePack();
-  $('drop-note').textContent = 'The pictures and the pack are forgotten: the placeholder logos play.';
+  $('drop-note').textContent = FORGOTTEN;
 }
 
 function wirePack() {
