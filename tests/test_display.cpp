@@ -3,8 +3,10 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <set>
 
+#include "display/strip_layout.h"
 #include "harness.h"
 
 namespace {
@@ -31,6 +33,27 @@ const SimDraw* Find(const std::vector<SimDraw>& draws, const std::string& stem) 
     return nullptr;
 }
 
+// The strip's ring (the MP3 player in it or not), as the plug-in builds it.
+std::vector<int32_t> Ring(bool mp3) {
+    int32_t ring[kStationCount];
+    int count = BuildStationRing(mp3, ring);
+    return std::vector<int32_t>(ring, ring + count);
+}
+
+// The logo stem at a place of the ring, counted either way from its first station.
+std::string RingStem(bool mp3, int place) {
+    std::vector<int32_t> ring = Ring(mp3);
+    int n = (int)ring.size();
+    return StationTable[ring[((place % n) + n) % n]].stem;
+}
+
+// The stems of the ring's places from `first` to `last`, left to right.
+std::vector<std::string> RingStems(bool mp3, int first, int last) {
+    std::vector<std::string> stems;
+    for (int place = first; place <= last; ++place) stems.push_back(RingStem(mp3, place));
+    return stems;
+}
+
 const SimDraw& Middle(const std::vector<SimDraw>& draws) { return draws[draws.size() / 2]; }
 
 // Runs body in a fresh process whose settings file holds `settings` (defaults otherwise),
@@ -48,7 +71,7 @@ TEST(Strip, DefaultLayoutAtRest) {
     InScene("", [] {
         EXPECT_TRUE(FrameAt(1000).empty()) << "the first frame starts the fade-in from zero";
         std::vector<SimDraw> draws = FrameAt(1500);
-        ASSERT_EQ(Stems(draws), (std::vector<std::string>{"chatter", "none", "head", "dcfm", "jah"}));
+        ASSERT_EQ(Stems(draws), RingStems(false, -2, 2)) << "two neighbours each side, wrapping round the ring";
         const SimDraw& centre = draws[2];
         EXPECT_NEAR(centre.rect.left, 868.2, 0.01);
         EXPECT_NEAR(centre.rect.bottom, 199.8, 0.01);
@@ -81,18 +104,19 @@ TEST(Strip, HalfwayThroughAOneStepSlide) {
         SimGameSetStation(1);
         FrameAt(2000); // the change: a slide, since the strip is showing
         std::vector<SimDraw> draws = FrameAt(2125);
-        ASSERT_EQ(Stems(draws), (std::vector<std::string>{"chatter", "none", "head", "dcfm", "jah", "rise"}))
+        ASSERT_EQ(Stems(draws), RingStems(false, -2, 3))
             << "from the one leaving on the left to the one entering on the right";
-        const SimDraw* arriving = Find(draws, "dcfm");
+        const std::string leaving = RingStem(false, -2), entering = RingStem(false, 3);
+        const SimDraw* arriving = Find(draws, RingStem(false, 1));
         EXPECT_NEAR(Width(*arriving), 176.715, 0.01);
         EXPECT_NEAR(CentreX(*arriving), 1006.13, 0.01);
         EXPECT_EQ(arriving->colour.a, 213);
-        EXPECT_EQ(Find(draws, "rise")->colour.a, 67);    // at +2.25
-        EXPECT_EQ(Find(draws, "chatter")->colour.a, 22); // at -2.75
-        EXPECT_NEAR(CentreX(*Find(draws, "rise")), 960 + Offset(2.25), 0.01);
-        EXPECT_NEAR(CentreX(*Find(draws, "chatter")), 960 - Offset(2.75), 0.01);
+        EXPECT_EQ(Find(draws, entering)->colour.a, 67); // at +2.25
+        EXPECT_EQ(Find(draws, leaving)->colour.a, 22);  // at -2.75
+        EXPECT_NEAR(CentreX(*Find(draws, entering)), 960 + Offset(2.25), 0.01);
+        EXPECT_NEAR(CentreX(*Find(draws, leaving)), 960 - Offset(2.75), 0.01);
         // The slide ends with the new station at rest in the middle.
-        EXPECT_EQ(Stems(FrameAt(2250)), (std::vector<std::string>{"none", "head", "dcfm", "jah", "rise"}));
+        EXPECT_EQ(Stems(FrameAt(2250)), RingStems(false, -1, 3));
     });
 }
 
@@ -130,12 +154,24 @@ struct RingCase {
     int steps;
 };
 
-TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
+// The rings without and with the MP3 player; from and to are stations, steps the places the
+// strip moves (negative: to the left).
+TEST(Tracking, StepsThroughRingsWithAndWithoutMp3) {
+    const std::vector<int32_t> bare = Ring(false), full = Ring(true);
+    const int nb = (int)bare.size(), nf = (int)full.size();
     const RingCase cases[] = {
-        {false, 0, 9, -1}, {false, 9, 0, 1},  {false, 0, 5, 5},  {false, 0, 4, 4}, {false, 3, 1, -2},
-        {true, 0, 6, -5},  {true, 0, 5, 5},   {true, 0, 10, -2}, {true, 10, 9, 1}, {true, 9, 0, 1},
+        {false, bare[0], bare[nb - 1], -1}, // back round the ring's end
+        {false, bare[nb - 1], bare[0], 1},
+        {false, bare[0], bare[nb / 2], nb / 2}, // half a ring: forward where both ways are as long
+        {false, bare[0], bare[nb / 2 - 1], nb / 2 - 1},
+        {false, bare[3], bare[1], -2},
+        {true, full[0], full[nf / 2 + 1], -(nf - nf / 2 - 1)}, // the shorter way, back
+        {true, full[0], full[nf / 2], nf / 2},
+        {true, full[0], kStationMp3, -2},
+        {true, kStationMp3, kStationOff, 1},
+        {true, kStationOff, full[0], 1},
         // MP3 playing although the game reports no MP3 channel: it is not in the new ring.
-        {false, 10, 2, 3},
+        {false, kStationMp3, bare[2], 3},
     };
     for (const RingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mp3 " << c.mp3 << ": " << c.from << " -> " << c.to);
@@ -156,21 +192,22 @@ TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
 }
 
 TEST(Strip, SideCounts) {
+    // Each station of the ring stands once: a ring of n has n - 1 beside the centre, the left
+    // side taking the odd one, so neither side has more than half the ring.
+    const int halfBare = (int)Ring(false).size() / 2, halfFull = (int)Ring(true).size() / 2;
     const struct {
-        const char* settings;
+        int side;
         bool mp3;
-        size_t left, right;
     } cases[] = {
-        {"Side=0", false, 0, 0},
-        {"Side=1", false, 1, 1},
-        {"Side=5", false, 5, 4},
-        {"Side=5", true, 5, 5},
-        {"Side=9", true, 5, 5},
-        {"Side=2147483647", false, 5, 4},
+        {0, false}, {1, false}, {halfBare, false}, {halfFull, true}, {halfFull + 4, true}, {2147483647, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.settings << " mp3 " << c.mp3);
-        InScene(c.settings, [&] {
+        const std::string settings = "Side=" + std::to_string(c.side);
+        const int ringCount = (int)Ring(c.mp3).size();
+        const size_t expectLeft = (size_t)std::min(c.side, ringCount / 2);
+        const size_t expectRight = (size_t)std::min(c.side, (ringCount - 1) / 2);
+        SCOPED_TRACE(testing::Message() << settings << " mp3 " << c.mp3);
+        InScene(settings, [&] {
             SimGameSetMp3Available(c.mp3);
             FrameAt(1000);
             std::vector<SimDraw> draws = FrameAt(1500);
@@ -183,8 +220,8 @@ TEST(Strip, SideCounts) {
                 else ++centre;
             }
             EXPECT_EQ(centre, 1u);
-            EXPECT_EQ(left, c.left);
-            EXPECT_EQ(right, c.right);
+            EXPECT_EQ(left, expectLeft);
+            EXPECT_EQ(right, expectRight);
         });
     }
     InScene("Side=-1", [] {
@@ -205,10 +242,10 @@ TEST(Strip, FourStepSlideStartsWithFourLogos) {
     InScene("", [] {
         FrameAt(1000);
         FrameAt(1500);
-        SimGameSetStation(4);
-        EXPECT_EQ(Stems(FrameAt(2000)), (std::vector<std::string>{"none", "head", "dcfm", "jah"}));
+        SimGameSetStation(Ring(false)[4]);
+        EXPECT_EQ(Stems(FrameAt(2000)), RingStems(false, -1, 2));
         std::vector<SimDraw> settled = FrameAt(2250);
-        EXPECT_EQ(Stems(settled), (std::vector<std::string>{"jah", "rise", "lips", "game", "msx"}));
+        EXPECT_EQ(Stems(settled), RingStems(false, 2, 6));
     });
 }
 
@@ -232,13 +269,16 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
     }, 8);
     InScene("", [] {
         FrameAt(1000);
-        const std::vector<std::string> ringOfTen = {"msx", "flashbk", "chatter", "none", "head"};
-        EXPECT_EQ(Stems(FrameAt(1500)), ringOfTen);
+        // The last Fm station, MP3's neighbour on the left once the player is in the ring.
+        const int last = (int)Ring(false).size() - 2;
+        const std::vector<std::string> bare = RingStems(false, last - 2, last + 2);
+        EXPECT_EQ(Stems(FrameAt(1500)), bare);
         SimGameSetMp3Available(true);
-        EXPECT_EQ(Stems(FrameAt(1510)), (std::vector<std::string>{"msx", "flashbk", "chatter", "mp3", "none"}));
+        EXPECT_EQ(Stems(FrameAt(1510)), RingStems(true, last - 2, last + 2));
+        EXPECT_EQ(RingStem(true, last + 1), "mp3");
         SimGameSetMp3Available(false);
-        EXPECT_EQ(Stems(FrameAt(1520)), ringOfTen);
-    }, 8);
+        EXPECT_EQ(Stems(FrameAt(1520)), bare);
+    }, Ring(false)[(int)Ring(false).size() - 2]);
 }
 
 TEST(Strip, ZeroTimings) {

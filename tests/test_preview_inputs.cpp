@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "display/station_table.h"
+#include "display/strip_layout.h"
 #include "preview/options.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
@@ -188,7 +189,9 @@ TEST(StationTour, EveryStationOnceAtItsStrongestMoment) {
             EXPECT_GT(on->time - previousOff, 300u + (uint32_t)c.fadeOut) << "the plug-in has reset";
             previousOff = stop.time + 1;
         }
-        EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9}));
+        int32_t ring[kStationCount];
+        int count = BuildStationRing(true, ring);
+        EXPECT_EQ(rows, std::vector<int>(ring, ring + count)) << "every station once, in the ring's order, MP3 among them";
     }
 }
 
