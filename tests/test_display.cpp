@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "display/strip_layout.h"
 #include "harness.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ const SimDraw* Find(const std::vector<SimDraw>& draws, const std::string& stem) 
     return nullptr;
 }
 
-// The strip's ring (the MP3 player in it or not), as the plug-in builds it.
-std::vector<int32_t> Ring(bool mp3) {
-    int32_t ring[kStationCount];
-    int count = BuildStationRing(mp3, ring);
-    return std::vector<int32_t>(ring, ring + count);
-}
+std::vector<int32_t> Ring(bool mp3) { return ExpectedRing(mp3); }
 
 // The logo stem at a place of the ring, counted either way from its first station.
 std::string RingStem(bool mp3, int place) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "display/station_table.h"
-#include "display/strip_layout.h"
 #include "preview/options.h"
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
 #include "preview/timeline.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -189,9 +189,8 @@ TEST(StationTour, EveryStationOnceAtItsStrongestMoment) {
             EXPECT_GT(on->time - previousOff, 300u + (uint32_t)c.fadeOut) << "the plug-in has reset";
             previousOff = stop.time + 1;
         }
-        int32_t ring[kStationCount];
-        int count = BuildStationRing(true, ring);
-        EXPECT_EQ(rows, std::vector<int>(ring, ring + count)) << "every station once, in the ring's order, MP3 among them";
+        const std::vector<int32_t> ring = ExpectedRing(true);
+        EXPECT_EQ(rows, std::vector<int>(ring.begin(), ring.end())) << "every station once, in the ring's order, MP3 among them";
     }
 }
 

@@ -22,6 +22,7 @@
 #include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "render/renderer.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ TEST(PreviewRun, FirstFullFrameHasTheFiveLogosWhereTheLayoutSays) {
         float centre;
         int row;
     };
-    int32_t ring[kStationCount];
-    const int ringCount = BuildStationRing(false, ring);
+    const std::vector<int32_t> ring = ExpectedRing(false);
+    const int ringCount = (int)ring.size();
     for (const Side& side : {Side{960.0f - 355.266f, ring[ringCount - 2]}, Side{960.0f - 184.518f, ring[ringCount - 1]},
                              Side{960.0f + 184.518f, ring[1]}, Side{960.0f + 355.266f, ring[2]}}) {
         float left = side.centre - 78.03f, right = side.centre + 78.03f;

@@ -16,6 +16,7 @@
 #include "png_fixtures.h"
 #include "report/report.h"
 #include "report/setting_text.h"
+#include "station_ring.h"
 #include "settings/settings.h"
 
 namespace {
@@ -345,10 +346,7 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
 // The rings the strip steps through, without the MP3 player and with it, and what a ring of
 // count stations draws at rest with Side neighbours asked for: each station once, the left side
 // taking the odd one.
-int RingCount(bool mp3) {
-    int32_t ring[kStationCount];
-    return BuildStationRing(mp3, ring);
-}
+int RingCount(bool mp3) { return (int)ExpectedRing(mp3).size(); }
 int LeftOf(int side, int count) { return std::min(side, count / 2); }
 int RightOf(int side, int count) { return std::min(side, (count - 1) / 2); }
 std::string CountName(int count) {
