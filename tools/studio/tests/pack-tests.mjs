@@ -571,7 +571,8 @@ for (const [where, on] of Object.entries(viewports)) Object.assign(tests, {
     const note = await page.evaluate(() => document.getElementById('drop-note').textContent);
     check(/^1 picture went to the logo pack\.$/.test(note), 'the page does not say where the picture went: ' + note);
     const summary = await page.evaluate(() => document.getElementById('pack-summary').textContent);
-    check(summary === '3 logos made, 8 placeholders kept', 'the summary line: ' + summary);
+    const stationCount = await page.evaluate(() => state.stations.length);
+    check(summary === `3 logos made, ${stationCount - 3} placeholders kept`, 'the summary line: ' + summary);
     check(await page.evaluate(() => document.getElementById('pack-count').textContent) === '3 pictures taken', 'the count of pictures');
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();
