@@ -33,11 +33,9 @@ const SimDraw* Find(const std::vector<SimDraw>& draws, const std::string& stem) 
     return nullptr;
 }
 
-std::vector<int32_t> Ring(bool mp3) { return ExpectedRing(mp3); }
-
 // The logo stem at a place of the ring, counted either way from its first station.
 std::string RingStem(bool mp3, int place) {
-    std::vector<int32_t> ring = Ring(mp3);
+    std::vector<int32_t> ring = ExpectedRing(mp3);
     int n = (int)ring.size();
     return StationTable[ring[((place % n) + n) % n]].stem;
 }
@@ -152,7 +150,7 @@ struct RingCase {
 // The rings without and with the MP3 player; from and to are stations, steps the places the
 // strip moves (negative: to the left).
 TEST(Tracking, StepsThroughRingsWithAndWithoutMp3) {
-    const std::vector<int32_t> bare = Ring(false), full = Ring(true);
+    const std::vector<int32_t> bare = ExpectedRing(false), full = ExpectedRing(true);
     const int nb = (int)bare.size(), nf = (int)full.size();
     const RingCase cases[] = {
         {false, bare[0], bare[nb - 1], -1}, // back round the ring's end
@@ -189,7 +187,7 @@ TEST(Tracking, StepsThroughRingsWithAndWithoutMp3) {
 TEST(Strip, SideCounts) {
     // Each station of the ring stands once: a ring of n has n - 1 beside the centre, the left
     // side taking the odd one, so neither side has more than half the ring.
-    const int halfBare = (int)Ring(false).size() / 2, halfFull = (int)Ring(true).size() / 2;
+    const int halfBare = (int)ExpectedRing(false).size() / 2, halfFull = (int)ExpectedRing(true).size() / 2;
     const struct {
         int side;
         bool mp3;
@@ -198,7 +196,7 @@ TEST(Strip, SideCounts) {
     };
     for (const auto& c : cases) {
         const std::string settings = "Side=" + std::to_string(c.side);
-        const int ringCount = (int)Ring(c.mp3).size();
+        const int ringCount = (int)ExpectedRing(c.mp3).size();
         const size_t expectLeft = (size_t)std::min(c.side, ringCount / 2);
         const size_t expectRight = (size_t)std::min(c.side, (ringCount - 1) / 2);
         SCOPED_TRACE(testing::Message() << settings << " mp3 " << c.mp3);
@@ -237,7 +235,7 @@ TEST(Strip, FourStepSlideStartsWithFourLogos) {
     InScene("", [] {
         FrameAt(1000);
         FrameAt(1500);
-        SimGameSetStation(Ring(false)[4]);
+        SimGameSetStation(ExpectedRing(false)[4]);
         EXPECT_EQ(Stems(FrameAt(2000)), RingStems(false, -1, 2));
         std::vector<SimDraw> settled = FrameAt(2250);
         EXPECT_EQ(Stems(settled), RingStems(false, 2, 6));
@@ -262,10 +260,10 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
         SimGameTouch(kTouchUp, 0, 400, 100);
         EXPECT_EQ(SimGameTouchCount(), 0) << "a tap on the strip as it now stands is the plug-in's";
     }, 8);
-    InScene("", [] {
+    // On the last Fm station, MP3's neighbour on the left once the player is in the ring.
+    const int last = (int)ExpectedRing(false).size() - 2;
+    InScene("", [&] {
         FrameAt(1000);
-        // The last Fm station, MP3's neighbour on the left once the player is in the ring.
-        const int last = (int)Ring(false).size() - 2;
         const std::vector<std::string> bare = RingStems(false, last - 2, last + 2);
         EXPECT_EQ(Stems(FrameAt(1500)), bare);
         SimGameSetMp3Available(true);
@@ -273,7 +271,7 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
         EXPECT_EQ(RingStem(true, last + 1), "mp3");
         SimGameSetMp3Available(false);
         EXPECT_EQ(Stems(FrameAt(1520)), bare);
-    }, Ring(false)[(int)Ring(false).size() - 2]);
+    }, ExpectedRing(false)[last]);
 }
 
 TEST(Strip, ZeroTimings) {
