@@ -495,7 +495,7 @@ void Copy(const std::string& fixture, const std::string& to) {
     ASSERT_TRUE(WriteWholeFile(to, Fixture(fixture), &error)) << error;
 }
 
-TEST(PackCommand, AFolderOfMixedPicturesGivesElevenPlainLogosAndNamesTheBrokenOne) {
+TEST(PackCommand, AFolderOfMixedPicturesGivesAPlainLogoForEachStationAndNamesTheBrokenOne) {
     NEED_CONFORMANCE_IMAGES(libpng);
     std::string dir = TempDir(), in = dir + "/in", out = dir + "/out";
     ASSERT_TRUE(MakeDirectories(in));

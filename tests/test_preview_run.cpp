@@ -296,7 +296,7 @@ TEST(GifWriter, UncoveredBackdropLooksAsItDidBefore) {
     EXPECT_NE(first.rgba, middle.rgba);
 }
 
-TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
+TEST(PlaceholderLogos, ADistinctBadgeForEachStationWithTransparencyAround) {
     std::vector<std::vector<int>> faces;
     for (const StationRow& station : StationTable) {
         const char* stem = station.stem;
