@@ -273,7 +273,7 @@ void FakeSpriteDraw(CSprite2d* sprite, const CRect* rect, const CRGBA* colour) {
                logoTextures[row]->filterAddressing);
     FAKE_CHECK(!((drawnRows >> row) & 1), "station %d drawn twice in one frame", (int)row);
     drawnRows |= 1u << row;
-    FAKE_CHECK(++drawsThisFrame <= kStationCount, "more than eleven logos in one frame");
+    FAKE_CHECK(++drawsThisFrame <= kStationCount, "more logos in one frame than the %d stations", (int)kStationCount);
     FAKE_CHECK(isfinite(rect->left) && isfinite(rect->bottom) && isfinite(rect->right) && isfinite(rect->top),
                "rectangle %g %g %g %g", (double)rect->left, (double)rect->bottom, (double)rect->right,
                (double)rect->top);
@@ -286,7 +286,8 @@ void FakeSpriteDraw(CSprite2d* sprite, const CRect* rect, const CRGBA* colour) {
 unsigned short* FakeTextGet(CText* self, const char* key) {
     FAKE_CHECK((void*)self == (void*)theText, "CText::Get on %p", (void*)self);
     FAKE_CHECK(key != nullptr, "null key");
-    FAKE_CHECK(++lookupsThisFrame <= kStationCount, "more than eleven text lookups in one frame");
+    FAKE_CHECK(++lookupsThisFrame <= kStationCount, "more text lookups in one frame than the %d stations",
+               (int)kStationCount);
     for (int row = 0; row < kStationCount; ++row)
         if (strcmp(key, kSimStationTexts[row].key) == 0) return stationTexts[row];
     return missingText;
@@ -532,7 +533,8 @@ void FakeHudInitialise() {
     if (void* replacement = Replacement(kFakeHudInitialise)) {
         CallPlugin([&] { ((CHudInitialiseFn)replacement)(); });
         FAKE_CHECK(texturesLoaded, "the HUD was initialised but the logos never tried");
-        FAKE_CHECK(loadedBefore || firstReads == kStationCount, "%d rows tried of eleven", firstReads);
+        FAKE_CHECK(loadedBefore || firstReads == kStationCount, "%d rows tried of %d", firstReads,
+                   (int)kStationCount);
         for (int i = 0; i < imagesMade; ++i) FAKE_CHECK(!images[i].alive, "image %d outlived its attempt", i);
         for (int row = 0; row < kStationCount; ++row) {
             bool expected = !((setup.firstPathFails >> row) & 1) ||

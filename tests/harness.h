@@ -34,7 +34,7 @@ struct Sandbox {
     void WriteSettings(const std::string& text) const;
     std::string SettingsPath() const;
     std::string LogPath() const;
-    // Writes the eleven placeholder logos into <base>/texdb/<folder>/.
+    // Writes a placeholder logo for each station into <base>/texdb/<folder>/.
     void WriteLogos(const std::string& base, const std::string& folder = "radio") const;
 };
 

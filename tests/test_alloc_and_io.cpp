@@ -116,7 +116,7 @@ struct Configuration {
 
 const Configuration kConfigurations[] = {
     {"defaults", "", false},
-    {"Side 5, ring of eleven, game text shown, game radio kept", "Side=5\nHideText=0\nGameRadio=1\n", true},
+    {"Side 5, ring with MP3, game text shown, game radio kept", "Side=5\nHideText=0\nGameRadio=1\n", true},
     {"no show time, fades or slide", "Time=0\nFadeIn=0\nFadeOut=0\nSlide=0\n", false},
 };
 

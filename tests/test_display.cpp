@@ -3,9 +3,11 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <set>
 
 #include "harness.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -31,6 +33,20 @@ const SimDraw* Find(const std::vector<SimDraw>& draws, const std::string& stem) 
     return nullptr;
 }
 
+// The logo stem at a place of the ring, counted either way from its first station.
+std::string RingStem(bool mp3, int place) {
+    std::vector<int32_t> ring = ExpectedRing(mp3);
+    int n = (int)ring.size();
+    return StationTable[ring[((place % n) + n) % n]].stem;
+}
+
+// The stems of the ring's places from `first` to `last`, left to right.
+std::vector<std::string> RingStems(bool mp3, int first, int last) {
+    std::vector<std::string> stems;
+    for (int place = first; place <= last; ++place) stems.push_back(RingStem(mp3, place));
+    return stems;
+}
+
 const SimDraw& Middle(const std::vector<SimDraw>& draws) { return draws[draws.size() / 2]; }
 
 // Runs body in a fresh process whose settings file holds `settings` (defaults otherwise),
@@ -48,7 +64,7 @@ TEST(Strip, DefaultLayoutAtRest) {
     InScene("", [] {
         EXPECT_TRUE(FrameAt(1000).empty()) << "the first frame starts the fade-in from zero";
         std::vector<SimDraw> draws = FrameAt(1500);
-        ASSERT_EQ(Stems(draws), (std::vector<std::string>{"chatter", "none", "head", "dcfm", "jah"}));
+        ASSERT_EQ(Stems(draws), RingStems(false, -2, 2)) << "two neighbours each side, wrapping round the ring";
         const SimDraw& centre = draws[2];
         EXPECT_NEAR(centre.rect.left, 868.2, 0.01);
         EXPECT_NEAR(centre.rect.bottom, 199.8, 0.01);
@@ -81,18 +97,19 @@ TEST(Strip, HalfwayThroughAOneStepSlide) {
         SimGameSetStation(1);
         FrameAt(2000); // the change: a slide, since the strip is showing
         std::vector<SimDraw> draws = FrameAt(2125);
-        ASSERT_EQ(Stems(draws), (std::vector<std::string>{"chatter", "none", "head", "dcfm", "jah", "rise"}))
+        ASSERT_EQ(Stems(draws), RingStems(false, -2, 3))
             << "from the one leaving on the left to the one entering on the right";
-        const SimDraw* arriving = Find(draws, "dcfm");
+        const std::string leaving = RingStem(false, -2), entering = RingStem(false, 3);
+        const SimDraw* arriving = Find(draws, RingStem(false, 1));
         EXPECT_NEAR(Width(*arriving), 176.715, 0.01);
         EXPECT_NEAR(CentreX(*arriving), 1006.13, 0.01);
         EXPECT_EQ(arriving->colour.a, 213);
-        EXPECT_EQ(Find(draws, "rise")->colour.a, 67);    // at +2.25
-        EXPECT_EQ(Find(draws, "chatter")->colour.a, 22); // at -2.75
-        EXPECT_NEAR(CentreX(*Find(draws, "rise")), 960 + Offset(2.25), 0.01);
-        EXPECT_NEAR(CentreX(*Find(draws, "chatter")), 960 - Offset(2.75), 0.01);
+        EXPECT_EQ(Find(draws, entering)->colour.a, 67); // at +2.25
+        EXPECT_EQ(Find(draws, leaving)->colour.a, 22);  // at -2.75
+        EXPECT_NEAR(CentreX(*Find(draws, entering)), 960 + Offset(2.25), 0.01);
+        EXPECT_NEAR(CentreX(*Find(draws, leaving)), 960 - Offset(2.75), 0.01);
         // The slide ends with the new station at rest in the middle.
-        EXPECT_EQ(Stems(FrameAt(2250)), (std::vector<std::string>{"none", "head", "dcfm", "jah", "rise"}));
+        EXPECT_EQ(Stems(FrameAt(2250)), RingStems(false, -1, 3));
     });
 }
 
@@ -130,12 +147,24 @@ struct RingCase {
     int steps;
 };
 
-TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
+// The rings without and with the MP3 player; from and to are stations, steps the places the
+// strip moves (negative: to the left).
+TEST(Tracking, StepsThroughRingsWithAndWithoutMp3) {
+    const std::vector<int32_t> bare = ExpectedRing(false), full = ExpectedRing(true);
+    const int nb = (int)bare.size(), nf = (int)full.size();
     const RingCase cases[] = {
-        {false, 0, 9, -1}, {false, 9, 0, 1},  {false, 0, 5, 5},  {false, 0, 4, 4}, {false, 3, 1, -2},
-        {true, 0, 6, -5},  {true, 0, 5, 5},   {true, 0, 10, -2}, {true, 10, 9, 1}, {true, 9, 0, 1},
+        {false, bare[0], bare[nb - 1], -1}, // back round the ring's end
+        {false, bare[nb - 1], bare[0], 1},
+        {false, bare[0], bare[nb / 2], nb / 2}, // half a ring: forward where both ways are as long
+        {false, bare[0], bare[nb / 2 - 1], nb / 2 - 1},
+        {false, bare[3], bare[1], -2},
+        {true, full[0], full[nf / 2 + 1], -(nf - nf / 2 - 1)}, // the shorter way, back
+        {true, full[0], full[nf / 2], nf / 2},
+        {true, full[0], kStationMp3, -2},
+        {true, kStationMp3, kStationOff, 1},
+        {true, kStationOff, full[0], 1},
         // MP3 playing although the game reports no MP3 channel: it is not in the new ring.
-        {false, 10, 2, 3},
+        {false, kStationMp3, bare[2], 3},
     };
     for (const RingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mp3 " << c.mp3 << ": " << c.from << " -> " << c.to);
@@ -156,21 +185,22 @@ TEST(Tracking, StepsThroughRingsOfTenAndEleven) {
 }
 
 TEST(Strip, SideCounts) {
+    // Each station of the ring stands once: a ring of n has n - 1 beside the centre, the left
+    // side taking the odd one, so neither side has more than half the ring.
+    const int halfBare = (int)ExpectedRing(false).size() / 2, halfFull = (int)ExpectedRing(true).size() / 2;
     const struct {
-        const char* settings;
+        int side;
         bool mp3;
-        size_t left, right;
     } cases[] = {
-        {"Side=0", false, 0, 0},
-        {"Side=1", false, 1, 1},
-        {"Side=5", false, 5, 4},
-        {"Side=5", true, 5, 5},
-        {"Side=9", true, 5, 5},
-        {"Side=2147483647", false, 5, 4},
+        {0, false}, {1, false}, {halfBare, false}, {halfFull, true}, {halfFull + 4, true}, {2147483647, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.settings << " mp3 " << c.mp3);
-        InScene(c.settings, [&] {
+        const std::string settings = "Side=" + std::to_string(c.side);
+        const int ringCount = (int)ExpectedRing(c.mp3).size();
+        const size_t expectLeft = (size_t)std::min(c.side, ringCount / 2);
+        const size_t expectRight = (size_t)std::min(c.side, (ringCount - 1) / 2);
+        SCOPED_TRACE(testing::Message() << settings << " mp3 " << c.mp3);
+        InScene(settings, [&] {
             SimGameSetMp3Available(c.mp3);
             FrameAt(1000);
             std::vector<SimDraw> draws = FrameAt(1500);
@@ -183,8 +213,8 @@ TEST(Strip, SideCounts) {
                 else ++centre;
             }
             EXPECT_EQ(centre, 1u);
-            EXPECT_EQ(left, c.left);
-            EXPECT_EQ(right, c.right);
+            EXPECT_EQ(left, expectLeft);
+            EXPECT_EQ(right, expectRight);
         });
     }
     InScene("Side=-1", [] {
@@ -205,10 +235,10 @@ TEST(Strip, FourStepSlideStartsWithFourLogos) {
     InScene("", [] {
         FrameAt(1000);
         FrameAt(1500);
-        SimGameSetStation(4);
-        EXPECT_EQ(Stems(FrameAt(2000)), (std::vector<std::string>{"none", "head", "dcfm", "jah"}));
+        SimGameSetStation(ExpectedRing(false)[4]);
+        EXPECT_EQ(Stems(FrameAt(2000)), RingStems(false, -1, 2));
         std::vector<SimDraw> settled = FrameAt(2250);
-        EXPECT_EQ(Stems(settled), (std::vector<std::string>{"jah", "rise", "lips", "game", "msx"}));
+        EXPECT_EQ(Stems(settled), RingStems(false, 2, 6));
     });
 }
 
@@ -230,15 +260,18 @@ TEST(Strip, FollowsTheScreenAndTheMp3ChannelWithinAShow) {
         SimGameTouch(kTouchUp, 0, 400, 100);
         EXPECT_EQ(SimGameTouchCount(), 0) << "a tap on the strip as it now stands is the plug-in's";
     }, 8);
-    InScene("", [] {
+    // On the last Fm station, MP3's neighbour on the left once the player is in the ring.
+    const int last = (int)ExpectedRing(false).size() - 2;
+    InScene("", [&] {
         FrameAt(1000);
-        const std::vector<std::string> ringOfTen = {"msx", "flashbk", "chatter", "none", "head"};
-        EXPECT_EQ(Stems(FrameAt(1500)), ringOfTen);
+        const std::vector<std::string> bare = RingStems(false, last - 2, last + 2);
+        EXPECT_EQ(Stems(FrameAt(1500)), bare);
         SimGameSetMp3Available(true);
-        EXPECT_EQ(Stems(FrameAt(1510)), (std::vector<std::string>{"msx", "flashbk", "chatter", "mp3", "none"}));
+        EXPECT_EQ(Stems(FrameAt(1510)), RingStems(true, last - 2, last + 2));
+        EXPECT_EQ(RingStem(true, last + 1), "mp3");
         SimGameSetMp3Available(false);
-        EXPECT_EQ(Stems(FrameAt(1520)), ringOfTen);
-    }, 8);
+        EXPECT_EQ(Stems(FrameAt(1520)), bare);
+    }, ExpectedRing(false)[last]);
 }
 
 TEST(Strip, ZeroTimings) {

@@ -1,4 +1,4 @@
-// Loading the eleven logos through the game's image functions: the relative path, then the
+// Loading every station's logo through the game's image functions: the relative path, then the
 // loader's files directory; every failure step; one log line per row.
 #include <stdio.h>
 

@@ -118,19 +118,22 @@ TEST(LongFolders, LogPathThatDoesNotFitIsNeitherCreatedNorTruncated) {
 // stems (511 bytes); the longer stems' paths are cut. PNG files lie at the cut names too.
 TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
     Sandbox box;
-    box.WriteSettings("Debug=1\nSide=5\n");
+    box.WriteSettings("Debug=1\nSide=" + std::to_string(kStationCount) + "\n"); // every station drawn
     box.files = LongFolder(box.root + "/f", 491);
     std::string logos = box.files + "/texdb/radio/";
     ASSERT_EQ(0, mkdir((box.files + "/texdb").c_str(), 0755));
     ASSERT_EQ(0, mkdir(logos.c_str(), 0755));
-    std::vector<std::string> fitting;
+    std::vector<std::string> fitting, threeLetters;
     for (const StationRow& station : StationTable) {
         const char* stem = station.stem;
         std::string path = logos + stem + ".png";
         if (path.size() <= 511) fitting.push_back(stem);
+        if (strlen(stem) <= 3) threeLetters.push_back(stem);
         WritePng(path.substr(0, 511), 8, 8, 0xff00ff00u); // at its own name or at the cut one
     }
-    ASSERT_EQ(fitting, (std::vector<std::string>{"jah", "msx", "mp3"}));
+    ASSERT_EQ(fitting, threeLetters);
+    ASSERT_FALSE(fitting.empty());
+    ASSERT_LT(fitting.size(), (size_t)kStationCount) << "some stems must be too long for the case";
 
     EXPECT_IN_FRESH_PROCESS([&] {
         StartScene(box, 0, false); // nothing in the game's folder: every row falls back
@@ -143,7 +146,9 @@ TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
         FrameAt(1500);
         std::vector<std::string> drawn = DrawnStems();
         std::sort(drawn.begin(), drawn.end());
-        EXPECT_EQ(drawn, (std::vector<std::string>{"jah", "mp3", "msx"}));
+        std::vector<std::string> expected = fitting;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(drawn, expected);
     });
 
     std::vector<std::string> log = Lines(ReadFileOrEmpty(box.LogPath()));
@@ -155,7 +160,7 @@ TEST(LongFolders, LogoPathThatDoesNotFitIsNotReadAndTheLogSaysSo) {
                                     : "texdb/radio/" + std::string(StationTable[row].stem) + ".png: not tried in the files folder, path too long";
         EXPECT_EQ(log[row + 1], expected) << StationTable[row].stem;
     }
-    EXPECT_EQ(log[12], "station 0");
+    EXPECT_EQ(log[kStationCount + 1], "station 0");
 }
 
 }  // namespace

@@ -269,7 +269,8 @@ TEST(PackReport, OfTwoPicturesForAStationTheReportSaysWhichWonAndWhy) {
         std::string report = Lines(pack);
         EXPECT_NE(report.find(std::string(c.ignored) + "\n"), std::string::npos) << c.ignored << " in:\n" << report;
         EXPECT_EQ(pack.stationsWithPicture, 1) << report;
-        EXPECT_EQ(PackSummary(pack), "1 logo made, 1 picture not used, 10 slots left empty") << report;
+        EXPECT_EQ(PackSummary(pack), "1 logo made, 1 picture not used, " + std::to_string(kStationCount - 1) + " slots left empty")
+            << report;
     }
 }
 
@@ -300,19 +301,19 @@ TEST(PackReport, APictureGivenByHandWinsAndTheSummaryCountsEachKind) {
         std::vector<Given> given;
         const char* usedForHead; // the picture head.png is made from
         std::vector<const char*> lines;
-        const char* summary;
+        std::string summary;
     } cases[] = {
         {{{"head.png", -1}, {"IMG_0001.jpg", 0}}, "IMG_0001.jpg",
          {"head.png: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand",
           "head.png: logo: 32x32 from IMG_0001.jpg (given to it by hand)"},
-         "1 logo made, 1 picture not used, 10 placeholders kept"},
+         "1 logo made, 1 picture not used, " + std::to_string(kStationCount - 1) + " placeholders kept"},
         {{{"IMG_0001.jpg", 0}, {"Head Radio.png", -1}, {"IMG_0002.jpg", 0}}, "IMG_0001.jpg",
          {"Head Radio.png: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand",
           "IMG_0002.jpg: ignored: a second picture for HEAD RADIO (head.png): IMG_0001.jpg was given to it by hand"},
-         "1 logo made, 2 pictures not used, 10 placeholders kept"},
+         "1 logo made, 2 pictures not used, " + std::to_string(kStationCount - 1) + " placeholders kept"},
         {{{"jah.png", 0}, {"cat.png", -1}, {"Jah Radio.png", -1}}, "jah.png",
          {"cat.png: unmatched:", "jah.png: logo: 32x32 from Jah Radio.png"},
-         "2 logos made, 1 picture for no station, 9 placeholders kept"},
+         "2 logos made, 1 picture for no station, " + std::to_string(kStationCount - 2) + " placeholders kept"},
     };
     for (const Case& c : cases) {
         std::vector<PackPicture> pictures;
@@ -495,7 +496,7 @@ void Copy(const std::string& fixture, const std::string& to) {
     ASSERT_TRUE(WriteWholeFile(to, Fixture(fixture), &error)) << error;
 }
 
-TEST(PackCommand, AFolderOfMixedPicturesGivesElevenPlainLogosAndNamesTheBrokenOne) {
+TEST(PackCommand, AFolderOfMixedPicturesGivesAPlainLogoForEachStationAndNamesTheBrokenOne) {
     NEED_CONFORMANCE_IMAGES(libpng);
     std::string dir = TempDir(), in = dir + "/in", out = dir + "/out";
     ASSERT_TRUE(MakeDirectories(in));
@@ -577,9 +578,11 @@ TEST(PackCommand, StationsGivenByHandAndTheSummaryLast) {
           in + "/head.jpg: ignored: a second picture for HEAD RADIO (head.png): " + in +
               "/IMG_0001.jpg was given to it by hand and is used",
           "jah.png: logo: 50x30 from " + in + "/Jah Radio (1).jpg"},
-         "dialglyphs-pack: 2 logos made, 1 picture not used, 9 slots left empty; 2 files of 256x256 written to " + out},
+         "dialglyphs-pack: 2 logos made, 1 picture not used, " + std::to_string(kStationCount - 2) +
+             " slots left empty; 2 files of 256x256 written to " + out},
         {"--station MP3='" + in + "/IMG_0001.jpg'", 0, {"mp3.png: logo: 96x48"},
-         "dialglyphs-pack: 1 logo made, 10 slots left empty; 1 file of 256x256 written to " + out},
+         "dialglyphs-pack: 1 logo made, " + std::to_string(kStationCount - 1) + " slots left empty; 1 file of 256x256 written to " +
+             out},
         {"--station radio='" + in + "/head.jpg' '" + in + "'", 2,
          {"--station radio=" + in + "/head.jpg: no station has the stem 'radio': the stems are head, dcfm, jah"}, ""},
         {"--station head='" + in + "/missing.jpg' '" + in + "'", 2,

@@ -213,7 +213,7 @@ PngFacts ReadPngFacts(const std::string& bytes) {
     return facts;
 }
 
-TEST_F(Package, LogoFolderHoldsTheElevenStationsAsSquarePngsThatCanBeTransparent) {
+TEST_F(Package, LogoFolderHoldsEveryStationAsASquarePngThatCanBeTransparent) {
     std::set<std::string> files, expected;
     ListFiles(dir_ + "/files", "", &files);
     for (int row = 0; row < kStationCount; ++row)
@@ -360,7 +360,7 @@ protected:
     }
     // The game started with `lines` added to the installed settings file, Debug=1 among them as
     // the troubleshooting steps say. Checks the debug log's first and last line (ready, and the
-    // radio's first station recognised) and keeps the eleven logo lines in between.
+    // radio's first station recognised) and keeps the logo lines, one a station, in between.
     void StartWithDebugLog(const Phone& phone, const std::string& lines) {
         WriteFile(phone.Settings(), ReadFile(phone.Settings()) + lines);
         run_ = StartGame(phone);

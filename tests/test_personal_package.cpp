@@ -54,10 +54,12 @@ TEST(PersonalPackage, TheTextNamesItsFolderAndWhereEachStationsLogoComesFrom) {
     };
     for (const auto& row : rows) EXPECT_TRUE(Says(LineWith(text, row.line), row.says)) << row.line << "\n" << text;
     std::string read = Joined(text);
-    for (const char* words : {"a personal package, Dialglyphs-1.00-mine:",
-                              "It has 1 logo of its own, 9 placeholder badges and 1 station without a logo.",
-                              "replacing the one that is there. Do not skip this step",
-                              "with another one it keeps reading texdb/radio/.", "keep a copy of the old settings file"})
+    const std::string counts = "It has 1 logo of its own, " + std::to_string(kStationCount - 2) +
+                               " placeholder badges and 1 station without a logo.";
+    for (const std::string& words : {std::string("a personal package, Dialglyphs-1.00-mine:"), counts,
+                                     std::string("replacing the one that is there. Do not skip this step"),
+                                     std::string("with another one it keeps reading texdb/radio/."),
+                                     std::string("keep a copy of the old settings file")})
         EXPECT_TRUE(Says(read, words)) << words << "\n" << text;
     EXPECT_FALSE(Says(text, "files/texdb/radio/")) << text;
     EXPECT_FALSE(Says(text, "files/texdb/mine/jah.png")) << "names a logo the package does not hold";
@@ -67,7 +69,8 @@ TEST(PersonalPackage, WithTheDefaultFolderTheSettingsStepMayBeSkippedAndNothingI
     std::string text = PersonalInstallText("1.00", "; only a comment\n", Logos(LogoSource::kOwn));
     EXPECT_TRUE(Says(LineWith(text, "  files/texdb/radio/mp3.png "), "MP3 PLAYER: your own logo")) << text;
     EXPECT_TRUE(Says(text, "(none: every setting keeps its default)")) << text;
-    EXPECT_TRUE(Says(Joined(text), "It has 11 logos of its own, 0 placeholder badges and 0 stations without")) << text;
+    EXPECT_TRUE(Says(Joined(text), "It has " + std::to_string(kStationCount) + " logos of its own, 0 placeholder badges and 0 stations without"))
+        << text;
     EXPECT_TRUE(Says(Joined(text), "Skip it only to keep settings you like better.")) << text;
     EXPECT_FALSE(Says(text, "Do not skip")) << text;
 }

@@ -12,6 +12,7 @@
 #include "preview/outputs.h"
 #include "preview/preview_settings.h"
 #include "preview/timeline.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST(StationTour, EveryStationOnceAtItsStrongestMoment) {
             EXPECT_GT(on->time - previousOff, 300u + (uint32_t)c.fadeOut) << "the plug-in has reset";
             previousOff = stop.time + 1;
         }
-        EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9}));
+        const std::vector<int32_t> ring = ExpectedRing(true);
+        EXPECT_EQ(rows, std::vector<int>(ring.begin(), ring.end())) << "every station once, in the ring's order, MP3 among them";
     }
 }
 

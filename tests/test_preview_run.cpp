@@ -22,6 +22,7 @@
 #include "image/gif_writer.h"
 #include "image/png_io.h"
 #include "render/renderer.h"
+#include "station_ring.h"
 
 namespace {
 
@@ -146,13 +147,16 @@ TEST(PreviewRun, FirstFullFrameHasTheFiveLogosWhereTheLayoutSays) {
         EXPECT_EQ(At(frame, x, y), At(backdrop, x, y)) << "outside the centre logo at " << x << "," << y;
 
     // Sides: 156.06 square, centred at y 108 and x = 960 -+ 184.518 and -+ 355.266, alpha 89;
-    // left of head come chatter (8) and none (9), right of it dcfm (1) and jah (2).
+    // left of head come the ring's last two stations (the last Fm row and radio off), right of
+    // it its second and third (dcfm and jah).
     struct Side {
         float centre;
         int row;
     };
-    for (const Side& side : {Side{960.0f - 355.266f, 8}, Side{960.0f - 184.518f, 9}, Side{960.0f + 184.518f, 1},
-                             Side{960.0f + 355.266f, 2}}) {
+    const std::vector<int32_t> ring = ExpectedRing(false);
+    const int ringCount = (int)ring.size();
+    for (const Side& side : {Side{960.0f - 355.266f, ring[ringCount - 2]}, Side{960.0f - 184.518f, ring[ringCount - 1]},
+                             Side{960.0f + 184.518f, ring[1]}, Side{960.0f + 355.266f, ring[2]}}) {
         float left = side.centre - 78.03f, right = side.centre + 78.03f;
         int first = (int)ceilf(left - 0.5f), last = (int)ceilf(right - 0.5f) - 1;
         SCOPED_TRACE(testing::Message() << "side logo at " << side.centre);
@@ -292,7 +296,7 @@ TEST(GifWriter, UncoveredBackdropLooksAsItDidBefore) {
     EXPECT_NE(first.rgba, middle.rgba);
 }
 
-TEST(PlaceholderLogos, ElevenDistinctBadgesWithTransparencyAround) {
+TEST(PlaceholderLogos, ADistinctBadgeForEachStationWithTransparencyAround) {
     std::vector<std::vector<int>> faces;
     for (const StationRow& station : StationTable) {
         const char* stem = station.stem;

@@ -12,9 +12,11 @@
 #include <stb/stb_image_write.h>
 
 #include "display/station_table.h"
+#include "display/strip_layout.h"
 #include "png_fixtures.h"
 #include "report/report.h"
 #include "report/setting_text.h"
+#include "station_ring.h"
 #include "settings/settings.h"
 
 namespace {
@@ -341,9 +343,59 @@ TEST(SettingsReport, SettingsThatDrawNothingOrOffTheScreenAreWarnedWithTheirLine
     EXPECT_TRUE(Has(defaults, "f.ini: value: Folder=radio (default)\n"));
 }
 
+// The rings the strip steps through, without the MP3 player and with it, and what a ring of
+// count stations draws at rest with Side neighbours asked for: each station once, the left side
+// taking the odd one.
+int RingCount(bool mp3) { return (int)ExpectedRing(mp3).size(); }
+int LeftOf(int side, int count) { return std::min(side, count / 2); }
+int RightOf(int side, int count) { return std::min(side, (count - 1) / 2); }
+std::string CountName(int count) {
+    const char* names[] = {"nine", "ten", "eleven", "twelve", "thirteen"};
+    return count >= 9 && count <= 13 ? names[count - 9] : std::to_string(count);
+}
+std::string SidesSaid(int side, int count) {
+    int left = LeftOf(side, count), right = RightOf(side, count);
+    if (left == right) return std::to_string(left) + " logos on each side";
+    return std::to_string(left) + " logos on the left and " + std::to_string(right) + " on the right, lopsided";
+}
+std::string SidesLine(int side) {
+    int bare = RingCount(false), full = RingCount(true);
+    return "f.ini:1: warning: Side=" + std::to_string(side) +
+           " (line 1): the strip draws each station of the ring once: without the MP3 player (" + CountName(bare) +
+           " stations) " + SidesSaid(side, bare) + "; with it (" + CountName(full) + ") " + SidesSaid(side, full) +
+           (LeftOf(side, full) < side ? ", never the " + std::to_string(side) + " asked for" : "");
+}
+// The left and right edges of the strip's logos at rest (default settings but Size), from the
+// layout's centre logo and side pitch.
+std::pair<float, float> Edges(int side, int count, int width, int height, float size = 0.17f) {
+    StripLayout layout = LayOutStrip(width, height, size, 0.015f, 0.08f, 0.85f, side);
+    auto edge = [&](int logos, float towards) {
+        if (logos == 0) return layout.centreX + towards * layout.logoSize / 2;
+        return layout.centreX + towards * (layout.firstSideDistance + (logos - 1) * layout.sidePitch + layout.sideLogoSize / 2);
+    };
+    return {edge(LeftOf(side, count), -1.0f), edge(RightOf(side, count), 1.0f)};
+}
+// A screen width of at least `width` that holds the strip of either ring, centred on it.
+int WideEnough(int width, int side, int height, float size = 0.17f) {
+    int needed = width;
+    for (bool mp3 : {false, true}) {
+        auto [left, right] = Edges(side, RingCount(mp3), width, height, size);
+        float half = std::max(width / 2.0f - left, right - width / 2.0f);
+        needed = std::max(needed, 2 * (int)ceilf(half) + 2);
+    }
+    return needed;
+}
+std::string SpanSaid(int side, int count, int width, int height) {
+    auto [left, right] = Edges(side, count, width, height);
+    char text[96];
+    snprintf(text, sizeof(text), "%.0f px (from %.0f px to %.0f px)", (double)(right - left), (double)left, (double)right);
+    return text;
+}
+
 // The strip's width and sides are those of the logos the plug-in draws at rest, for the ring the
-// game would have without the MP3 player (ten stations) and with it (eleven): a ring never fills
-// more than five slots on a side, and a ring of ten draws one logo fewer on the right.
+// game would have without the MP3 player and with it, one station longer: a ring never fills
+// more than half its stations on a side, and the ring of an even count draws one logo fewer on
+// the right.
 TEST(SettingsReport, TheStripsWidthAndSidesAreThoseOfTheLogosDrawn) {
     struct Case {
         std::string bytes;
@@ -352,29 +404,30 @@ TEST(SettingsReport, TheStripsWidthAndSidesAreThoseOfTheLogosDrawn) {
         std::vector<std::string> absent;
     };
     const std::string wider = "wider than the screen";
+    // The most either ring draws on a side: Side at it is lopsided for the even ring.
+    const int most = std::max(LeftOf(kStationCount, RingCount(false)), LeftOf(kStationCount, RingCount(true)));
+    const std::string side = "Side=" + std::to_string(most), more = "Side=" + std::to_string(most + 1),
+                      fewer = "Side=" + std::to_string(most - 1);
+    const int even = RingCount(false) % 2 ? RingCount(true) : RingCount(false);
     const Case cases[] = {
-        // Thirteen slots would be 2561 px wide; five a side are drawn, 2169 px.
-        {"Side=6\nSize=0.195\n", 2400, 1080,
-         {"f.ini:1: warning: Side=6 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
-          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side, never the 6 "
-          "asked for\n"},
-         {wider}},
-        {"Side=5\n", 1024, 768,
-         {"f.ini:1: warning: Side=5 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
-          "logos drawn span 1345 px (from -160 px to 1184 px) with the MP3 player in the ring and 1223 px (from -160 px "
-          "to 1063 px) without it, wider than the screen on the 1024x768 screen, so the outer logos are cut off\n",
-          "f.ini:1: warning: Side=5 (line 1): the strip draws each station of the ring once: without the MP3 player (ten "
-          "stations) 5 logos on the left and 4 on the right, lopsided; with it (eleven) 5 logos on each side\n"},
+        // Thirteen slots of eleven stations would be 2561 px wide; five a side are drawn, 2169 px.
+        {more + "\nSize=0.195\n", WideEnough(2400, most + 1, 1080, 0.195f), 1080, {SidesLine(most + 1) + "\n"}, {wider}},
+        {side + "\n", 1024, 768,
+         {"f.ini:1: warning: " + side + " (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span " + SpanSaid(most, RingCount(true), 1024, 768) + " with the MP3 player in the ring and " +
+              SpanSaid(most, RingCount(false), 1024, 768) +
+              " without it, wider than the screen on the 1024x768 screen, so the outer logos are cut off\n",
+          SidesLine(most) + "\n"},
          {}},
-        // Both rings draw the same nine logos.
-        {"Side=4\n", 1024, 768,
-         {"f.ini:1: warning: Side=4 (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
-          "logos drawn span 1102 px (from -39 px to 1063 px), wider than the screen on the 1024x768 screen, so the outer "
-          "logos are cut off\n"},
+        // Both rings draw the same logos.
+        {fewer + "\n", 1024, 768,
+         {"f.ini:1: warning: " + fewer + " (line 1) with Size=0.17 (default), SideScale=0.85 (default), Gap=0.08 (default): the "
+          "logos drawn span " + SpanSaid(most - 1, RingCount(true), 1024, 768) +
+              ", wider than the screen on the 1024x768 screen, so the outer logos are cut off\n"},
          {"lopsided"}},
-        {"Side=5\n", 1920, 1080, {"5 logos on the left and 4 on the right, lopsided"}, {wider}},
+        {side + "\n", WideEnough(1920, most, 1080), 1080, {SidesSaid(most, even)}, {wider}},
         // Invisible side logos are no strip to be lopsided or too wide.
-        {"Side=5\nSideAlpha=0\n", 1024, 768, {"the side logos are invisible"}, {wider, "lopsided"}},
+        {side + "\nSideAlpha=0\n", 1024, 768, {"the side logos are invisible"}, {wider, "lopsided"}},
     };
     for (const Case& c : cases) {
         std::string text = Text(c.bytes, c.width, c.height);

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "display/strip_layout.h"
 #include "report/key_suggestion.h"
 #include "report/report.h"
 #include "report/setting_text.h"
@@ -644,10 +645,20 @@ std::string Span(const StripAtRest& strip) {
 }
 
 // The width of the logos drawn, with and without the MP3 player in the ring when they differ
-// (on the right only: a ring of ten draws the same logos on the left as one of eleven).
-std::string SpanText(const StripAtRest& ten, const StripAtRest& eleven) {
-    if (Span(ten) == Span(eleven)) return "the logos drawn span " + Span(ten);
-    return "the logos drawn span " + Span(eleven) + " with the MP3 player in the ring and " + Span(ten) + " without it";
+// (on one side only: the ring without it is one station shorter).
+std::string SpanText(const StripAtRest& withoutMp3, const StripAtRest& withMp3) {
+    if (Span(withoutMp3) == Span(withMp3)) return "the logos drawn span " + Span(withoutMp3);
+    return "the logos drawn span " + Span(withMp3) + " with the MP3 player in the ring and " + Span(withoutMp3) + " without it";
+}
+
+// A ring's station count in words ("ten"), as the strip's warning names it; digits past twenty.
+std::string RingCountWord(bool mp3) {
+    static const char* const names[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                                        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+                                        "eighteen", "nineteen", "twenty"};
+    int32_t ring[kStationCount];
+    int count = BuildStationRing(mp3, ring);
+    return count < (int)(sizeof(names) / sizeof(names[0])) ? names[count] : std::to_string(count);
 }
 
 // How many logos stand on either side of the centre.
@@ -697,9 +708,9 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
     float sw = (float)screenWidth, sh = (float)screenHeight;
     float L = r.Size * sh, S = L * r.SideScale;
     float top = sh * r.Y, bottom = top + L;
-    // The logos drawn at rest, for the ring without the MP3 player (ten stations) and with it.
-    const StripAtRest ten = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, false);
-    const StripAtRest eleven = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, true);
+    // The logos drawn at rest, for the ring without the MP3 player and with it.
+    const StripAtRest withoutMp3 = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, false);
+    const StripAtRest withMp3 = StripDrawnAtRest(screenWidth, screenHeight, r.Size, r.Y, r.Gap, r.SideScale, r.Side, r.SideAlpha, true);
     bool drawn = r.Side >= 0 && L > 0.0f;
     if (r.Side < 0) warn(l[kSettingSide], named(kSettingSide) + ": below 0, nothing is drawn, not even the current station's logo");
     if (!(L > 0.0f)) warn(l[kSettingSize], named(kSettingSize) + ": the logos have no size, nothing is drawn");
@@ -713,13 +724,14 @@ std::vector<ReportLine> SettingsReport(const std::string& fileName, const std::s
                            " of the screen (from " + px(top) + " to " + px(bottom) + ")" + screen);
         if (L > sw)
             warn(l[kSettingSize], named(kSettingSize) + ": the centre logo (" + px(L) + ") is wider than the screen" + screen);
-        else if (OffScreen(ten, sw) || OffScreen(eleven, sw))
+        else if (OffScreen(withoutMp3, sw) || OffScreen(withMp3, sw))
             warn(l[kSettingSide], named(kSettingSide) + " with " + named(kSettingSize) + ", " + named(kSettingSideScale) + ", " + named(kSettingGap) + ": " +
-                           SpanText(ten, eleven) + ", wider than the screen" + screen + ", so the outer logos are cut off");
-        if (r.Side >= 1 && eleven.count > 1 && (ten.left != ten.right || eleven.left != eleven.right || eleven.left < r.Side))
-            warn(l[kSettingSide], named(kSettingSide) + ": the strip draws each station of the ring once: without the MP3 player (ten stations) " +
-                           SidesText(ten) + "; with it (eleven) " + SidesText(eleven) +
-                           (eleven.left < r.Side ? ", never the " + std::to_string(r.Side) + " asked for" : ""));
+                           SpanText(withoutMp3, withMp3) + ", wider than the screen" + screen + ", so the outer logos are cut off");
+        if (r.Side >= 1 && withMp3.count > 1 &&
+            (withoutMp3.left != withoutMp3.right || withMp3.left != withMp3.right || withMp3.left < r.Side))
+            warn(l[kSettingSide], named(kSettingSide) + ": the strip draws each station of the ring once: without the MP3 player (" +
+                           RingCountWord(false) + " stations) " + SidesText(withoutMp3) + "; with it (" + RingCountWord(true) + ") " +
+                           SidesText(withMp3) + (withMp3.left < r.Side ? ", never the " + std::to_string(r.Side) + " asked for" : ""));
         if (r.Side >= 1 && r.SideAlpha <= 0) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": the side logos are invisible");
         if (r.Side >= 1 && r.SideAlpha > 255) warn(l[kSettingSideAlpha], named(kSettingSideAlpha) + ": above 255, the side logos are drawn solid");
         if (r.Side >= 1 && !(S > 0.0f)) warn(l[kSettingSideScale], named(kSettingSideScale) + ": the side logos have no size, only the centre logo shows");

@@ -1,5 +1,5 @@
 // The studio's pack maker measured (a benchmark, not a test), in headless chromium: a pack made
-// from eleven 12 MP photos (4000 x 3000 JPEGs as a phone saves them, made by the browser's own
+// from a 12 MP photo for each station (4000 x 3000 JPEGs as a phone saves them, made by the browser's own
 // JPEG encoder from a photo-like picture: gradients, shapes and grain), at the default options.
 // Each run is a fresh page: the time from choosing the pictures to the pack made, the first time
 // (the pack maker's module fetched and compiled then) and twice more on the same page (a change of
@@ -75,7 +75,7 @@ if (keep) {
   for (const photo of photos) writeFileSync(join(keep, photo.name), photo.buffer);
 }
 const megabytes = photos.reduce((sum, photo) => sum + photo.buffer.length, 0) / 1048576;
-console.log(`eleven 4000x3000 JPEGs, ${megabytes.toFixed(1)} MB in all`);
+console.log(`${photos.length} 4000x3000 JPEGs (one a station), ${megabytes.toFixed(1)} MB in all`);
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const first = [], again = [], memory = [];
@@ -99,7 +99,7 @@ for (let run = 0; run < runs; run++) {
     }));
   }
   const made = await page.evaluate(() => [Object.keys(window.studio.pack.made || {}).length, window.studio.pack.memory()]);
-  if (made[0] !== 11) throw new Error(`run ${run + 1}: ${made[0]} logos made`);
+  if (made[0] !== photos.length) throw new Error(`run ${run + 1}: ${made[0]} logos made`);
   memory.push(made[1] / 1048576);
   await page.close();
   console.log(`run ${run + 1}: first pack ${first[run].toFixed(0)} ms, again ${again.slice(-2).map((t) => t.toFixed(0)).join(', ')} ms, ` +

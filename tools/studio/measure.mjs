@@ -44,7 +44,7 @@ for (const f of files.filter((f) => !f.name.startsWith('logos')))
   console.log(`  ${f.name.padEnd(20)} ${(f.size / 1024).toFixed(1).padStart(7)} KB  gzip ${(f.gzip / 1024).toFixed(1).padStart(6)} KB`);
 console.log(`  not counted: manual-pictures/, the manual's ${manualPictures.length} pictures, ` +
             `gzip ${(manualPictures.reduce((s, f) => s + f.gzip, 0) / 1024).toFixed(1)} KB`);
-console.log(`  ${'logos/ (11 PNG)'.padEnd(20)} ${(logos.reduce((s, f) => s + f.size, 0) / 1024).toFixed(1).padStart(7)} KB  ` +
+console.log(`  ${`logos/ (${logos.length} PNG)`.padEnd(20)} ${(logos.reduce((s, f) => s + f.size, 0) / 1024).toFixed(1).padStart(7)} KB  ` +
             `gzip ${(logos.reduce((s, f) => s + f.gzip, 0) / 1024).toFixed(1).padStart(6)} KB`);
 
 // ---- In the browser.

@@ -350,7 +350,8 @@ const tests = {
     // Every made file is the plainest PNG: 256 square, 8-bit RGBA, not interlaced.
     const made = await page.evaluate(() => Object.fromEntries(Object.entries(window.studio.pack.made)
       .map(([name, bytes]) => [name, [...bytes.subarray(0, 29)]])));
-    check(Object.keys(made).length === 11, 'made ' + Object.keys(made).join(' '));
+    const stationCount = await page.evaluate(() => state.stations.length);
+    check(stationCount > 0 && Object.keys(made).length === stationCount, 'made ' + Object.keys(made).join(' '));
     for (const [name, head] of Object.entries(made)) {
       const b = Buffer.from(head);
       check(b.readUInt32BE(16) === 256 && b.readUInt32BE(20) === 256 && b[24] === 8 && b[25] === 6 && b[28] === 0,
@@ -553,8 +554,8 @@ const tests = {
   },
 
   async 'the pack maker\'s module holds one picture at a time, however many come'() {
-    // Eleven JPEGs of 10 MB each (a small picture with 10 MB of comments): 110 MB of files that a
-    // module holding them all at once would need.
+    // A JPEG of 10 MB for each station (a small picture with 10 MB of comments): over 100 MB of
+    // files that a module holding them all at once would need.
     const padded = (jpeg) => withSegments(jpeg, new Array(160).fill(segment(0xfe, Buffer.alloc(65533, 0x20))));
     const page = await openPage('index.html#screen=1920x1080');
     const stems = await page.evaluate(() => state.stations.map(({stem}) => stem));
@@ -566,7 +567,7 @@ const tests = {
     // From files: the browser driver takes at most 50 MB as buffers.
     const made = await studioPack(page, files.map((file) => join(dir, file.name)), {size: 256, fill: false});
     const memory = await page.evaluate(() => window.studio.pack.memory());
-    check(Object.keys(made).length === 11, 'made ' + Object.keys(made).join(' ') + ':\n' + await packReport(page));
+    check(Object.keys(made).length === stems.length, 'made ' + Object.keys(made).join(' ') + ':\n' + await packReport(page));
     check(memory < total / 2, `the module's memory grew to ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
     console.log(`      the module's memory: ${(memory / 1048576).toFixed(0)} MB for ${(total / 1048576).toFixed(0)} MB of files`);
     await page.close();
@@ -720,7 +721,8 @@ for (const [where, on] of Object.entries(viewports)) Object.assign(tests, {
     const note = await page.evaluate(() => document.getElementById('drop-note').textContent);
     check(/^1 picture went to the logo pack\.$/.test(note), 'the page does not say where the picture went: ' + note);
     const summary = await page.evaluate(() => document.getElementById('pack-summary').textContent);
-    check(summary === '3 logos made, 8 placeholders kept', 'the summary line: ' + summary);
+    const stationCount = await page.evaluate(() => state.stations.length);
+    check(summary === `3 logos made, ${stationCount - 3} placeholders kept`, 'the summary line: ' + summary);
     check(await page.evaluate(() => document.getElementById('pack-count').textContent) === '3 pictures taken', 'the count of pictures');
     check(page.problems.length === 0, page.problems.join('; '));
     await page.close();

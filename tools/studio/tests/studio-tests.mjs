@@ -451,8 +451,9 @@ const tests = {
       await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
       const faded = await axeViolations(page);
       check(faded.length === 0, `${where}, strip faded, folds open: ${faded.join('; ')}`);
-      // The logo pack's tab, its eleven slots and its folds open.
-      await page.waitForFunction(() => window.studio.pack && document.querySelectorAll('#pack-slots li').length === 11);
+      // The logo pack's tab, a slot for each station and its folds open.
+      await page.waitForFunction(() => window.studio.pack && window.studio.state.stations.length > 0 &&
+        document.querySelectorAll('#pack-slots li').length === window.studio.state.stations.length);
       await page.click('#tab-pack');
       await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
       const pack = await axeViolations(page);
