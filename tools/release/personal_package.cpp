@@ -63,13 +63,7 @@ std::string SettingsLines(const ReadSettings& read) {
     return lines.empty() ? "  (none: every setting keeps its default)\n" : lines;
 }
 
-ReadSettings ReadAsThePlugin(const std::string& settings) {
-    ReadSettings read;
-    SettingsReport(SETTINGS_FILE_NAME, settings, 1920, 1080, &read);
-    return read;
-}
-
-std::string FolderOf(const std::string& settings) { return ReadAsThePlugin(settings).Folder; }
+std::string FolderOf(const std::string& settings) { return ReadSettingsText(settings).Folder; }
 
 } // namespace
 
@@ -105,7 +99,7 @@ std::string PersonalPackageName(const std::string& version, const std::string& s
 
 std::string PersonalInstallText(const std::string& version, const std::string& settings,
                                 const std::vector<LogoSource>& logos) {
-    ReadSettings read = ReadAsThePlugin(settings);
+    ReadSettings read = ReadSettingsText(settings);
     const std::string folder = read.Folder;
     const std::string name = PersonalPackageName(version, settings);
     const std::string texdb = "texdb/" + folder + "/";
