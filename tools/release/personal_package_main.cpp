@@ -34,6 +34,16 @@ bool ReadFile(const std::string& path, std::string* bytes) {
     return false;
 }
 
+// The settings file's bytes, or false with the message naming it when the plug-in could not read
+// it as settings.
+bool ReadSettingsFile(const std::string& path, std::string* bytes) {
+    if (!ReadFile(path, bytes)) return false;
+    std::string refusal = SettingsFileRefusal(path, *bytes);
+    if (refusal.empty()) return true;
+    fprintf(stderr, "%s\n", refusal.c_str());
+    return false;
+}
+
 bool Exists(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
     if (file) fclose(file);
@@ -58,23 +68,12 @@ int main(int argc, char** argv) {
     }
     if (!check.empty()) {
         std::string bytes;
-        if (!ReadFile(check, &bytes)) return 1;
-        std::string refusal = SettingsFileRefusal(check, bytes);
-        if (refusal.empty()) return 0;
-        fprintf(stderr, "%s\n", refusal.c_str());
-        return 1;
+        return ReadSettingsFile(check, &bytes) ? 0 : 1;
     }
     if (version.empty() || placeholders.empty() || out.empty()) return Usage();
 
     std::string settings(DefaultSettingsText, kDefaultSettingsTextSize);
-    if (!settingsPath.empty()) {
-        if (!ReadFile(settingsPath, &settings)) return 1;
-        std::string refusal = SettingsFileRefusal(settingsPath, settings);
-        if (!refusal.empty()) {
-            fprintf(stderr, "%s\n", refusal.c_str());
-            return 1;
-        }
-    }
+    if (!settingsPath.empty() && !ReadSettingsFile(settingsPath, &settings)) return 1;
     std::vector<LogoSource> logos;
     for (int row = 0; row < kStationCount; ++row) {
         std::string file = std::string(StationTable[row].stem) + ".png", badge, logo;
