@@ -241,7 +241,7 @@ std::string SaveProfile(cmsHPROFILE profile, const char* description) {
     return bytes;
 }
 
-// Adobe RGB (1998) as its specification gives it: D65 white, its primaries, gamma 563/256.
+// Adobe RGB (1998): D65 white, its primaries, and a gamma of 563/256.
 std::string AdobeRgbProfile() {
     cmsCIExyY white = {0.3127, 0.3290, 1.0};
     cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
