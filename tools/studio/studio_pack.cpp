@@ -69,14 +69,6 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_file(const char* name, int slot) {
     Add(std::move(picture), slot);
 }
 
-// A picture's file bytes, decoded when the pack is made.
-EMSCRIPTEN_KEEPALIVE void studio_pack_add_bytes(const char* name, const uint8_t* bytes, int size) {
-    PackPicture picture;
-    picture.name = name;
-    picture.bytes.assign((const char*)bytes, size > 0 ? (size_t)size : 0);
-    Add(std::move(picture));
-}
-
 // The most pixels a picture may have; a larger one is handed over without its pixels, and refused.
 EMSCRIPTEN_KEEPALIVE double studio_pack_max_pixels() { return (double)kPackHeldPixels; }
 
@@ -106,18 +98,6 @@ EMSCRIPTEN_KEEPALIVE void studio_pack_add_refusal(const char* name, const char* 
     picture.name = name;
     picture.error = reason;
     Add(std::move(picture));
-}
-
-// Whether this build's pack maker reads WebP, tried on a picture of one pixel: the page hands a
-// WebP's bytes over only then, and has the browser decode it otherwise.
-EMSCRIPTEN_KEEPALIVE int studio_pack_reads_webp() {
-    static const unsigned char kOnePixel[] = {0x52, 0x49, 0x46, 0x46, 0x1a, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
-                                              0x56, 0x50, 0x38, 0x4c, 0x0d, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00,
-                                              0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0x00};
-    Image picture;
-    std::string error;
-    return DecodePicture(std::string((const char*)kOnePixel, sizeof(kOnePixel)), kPackSizes[0], PackFit::kInside, &picture,
-                         &error);
 }
 
 // Gives the picture handed over last to a station row by hand, whatever its name.

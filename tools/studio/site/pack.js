@@ -162,14 +162,12 @@ async function makePack() {
 // One picture handed to the pack maker: the file's bytes for every kind it reads (held in slots
 // till it reaches them), else the pixels the browser decoded, or the reason it could not be read.
 async function handOver(core, file, options, slots) {
-  // WebP goes to the pack maker where its build reads it, else to the browser.
-  const makerReads = (kind) => kind !== null && (kind !== 'webp' || core._studio_pack_reads_webp());
   if (file.size > core._studio_pack_file_limit()) {
     withString(core, file.name, (name) => core._studio_pack_add_too_large(name, file.size));
     return;
   }
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (makerReads(pictureKind(bytes))) {
+  if (pictureKind(bytes) !== null) {
     slots.push(bytes);
     withString(core, file.name, (name) => core._studio_pack_add_file(name, slots.length - 1));
     return;
@@ -455,7 +453,6 @@ window.studio.pack = {
   get settled() { return pack.busy; },
   get busy() { return pack.busy; },                                    // the pack being made
   get made() { return pack.made; },
-  readsWebp: () => Boolean(pack.core && pack.core._studio_pack_reads_webp()),
   memory: () => (pack.core ? pack.core.HEAPU8.length : 0),             // the module's, in bytes
   restored: (async () => { showPack(); await restorePack(); })(),
 };

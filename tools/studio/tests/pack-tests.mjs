@@ -417,14 +417,8 @@ const tests = {
     ];
     const page = await openPage('index.html#screen=1920x1080');
     const stems = await page.evaluate(() => state.stations.map(({stem}) => stem)); // in row order
-    await page.setInputFiles('#pack-files', [picture('basn0g01.png', 'head.png', 'image/png')]);
-    await page.evaluate(() => window.studio.pack.make());
-    // The pack maker of this build reads WebP once its decoder has libwebp's calls; until then the
-    // studio leaves WebP to the browser, and the command line refuses it.
-    const webp = await page.evaluate(() => window.studio.pack.readsWebp());
-    if (!webp) console.log('      (WebP left out: the pack maker of this build does not read it yet)');
     for (const [i, round] of rounds.entries()) {
-      const pictures = round.pictures.filter(({label}) => webp || !label.endsWith('.webp'));
+      const pictures = round.pictures;
       const files = pictures.map(({label, buffer}, row) => ({name: `${stems[row]}.${label.split(' ')[0].split('.').pop()}`,
                                                              mimeType: '', buffer}));
       const studioMade = await studioPack(page, files, round);
